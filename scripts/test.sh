@@ -1,0 +1,21 @@
+#!/usr/bin/env bash
+# Sets up what is missing, then builds and runs every test: the default preset, the
+# sanitizer preset (leak detection on) and a bounded fuzzing run. Needs no display.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash scripts/setup.sh
+jobs=$(nproc)
+
+for preset in default sanitize; do
+    echo "=== $preset"
+    cmake --preset "$preset" >/dev/null
+    cmake --build --preset "$preset" -j "$jobs"
+    ctest --preset "$preset" -j "$jobs"
+done
+
+if [[ -f fuzz/CMakeLists.txt ]]; then
+    echo "=== fuzz"
+    cmake --preset fuzz >/dev/null
+    cmake --build --preset fuzz -j "$jobs"
+    bash fuzz/run.sh build/fuzz/fuzz/velmora_fuzz "${VELMORA_FUZZ_SECONDS:-60}"
+fi
