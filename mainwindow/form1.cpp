@@ -1,0 +1,258 @@
+#include "form1.h"
+
+#include <QCloseEvent>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLayout>
+#include <QMenuBar>
+#include <QPushButton>
+
+#include "geometry/codepage.h"
+#include "geometry/coordinate_report.h"
+#include "geometry/qrb.h"
+#include "infowindow/infofrm.h"
+#include "qrbmdl.h"
+#include "toolkit.h"
+#include "twips.h"
+
+namespace velmora {
+namespace {
+
+// Positions and sizes in twips, relative to the client area or, inside Frame1, to the frame.
+struct Placement {
+    const char* name;
+    int left, top, width, height;
+};
+
+constexpr Placement kLayout[] = {
+    {"OnTopChk", 2640, 2400, 2775, 315},  {"VopHomePct", 240, 1080, 1815, 1575},
+    {"Command1", 3720, 5160, 1455, 375},  {"Command2", 2040, 5160, 1455, 375},
+    {"esegui", 360, 5160, 1455, 375},     {"DxLocator", 4200, 1800, 1095, 390},
+    {"LxLocator", 4200, 1200, 1095, 390}, {"Frame1", 240, 2760, 5055, 2175},
+    {"SSDXAzi", 3840, 1680, 1215, 375},   {"SSLocalAzi", 3840, 1080, 1215, 375},
+    {"SSQRB", 3840, 480, 1215, 375},      {"Label6", 480, 1680, 3015, 375},
+    {"Label5", 600, 1080, 3015, 375},     {"Label4", 600, 480, 2895, 375},
+    {"Label3", 2685, 1920, 1365, 300},    {"Label2", 2280, 1320, 1815, 300},
+    {"Label1", 705, 360, 4125, 435},
+};
+constexpr int kClientWidth = 5550;
+constexpr int kClientHeight = 5910;
+constexpr int kLocatorLength = 6;
+
+const QColor kBlue(0, 0, 255);
+const QColor kLightYellow(255, 255, 192);
+const QColor kLightCyan(192, 255, 255);
+
+QFont sansSerif(double points, bool bold = true, bool italic = false) {
+    return DesignFont(QStringLiteral("MS Sans Serif"), points, bold, italic);
+}
+
+template <typename W>
+W* named(W* w, const char* name) {
+    w->setObjectName(QLatin1String(name));
+    return w;
+}
+
+QLabel* label(QWidget* parent, const char* name, const QString& caption, const QFont& font) {
+    auto* l = named(new QLabel(caption, parent), name);
+    l->setFont(font);
+    l->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    return l;
+}
+
+void setColor(QWidget* w, QPalette::ColorRole role, const QColor& c) {
+    QPalette p = w->palette();
+    p.setColor(role, c);
+    w->setPalette(p);
+}
+
+QString shownNumber(double wholeNumber) { return QString::number(static_cast<qlonglong>(wholeNumber)); }
+
+std::string fieldCodes(const QString& text) {
+    const QList<uint> ucs4 = text.toUcs4();
+    return ToCodePage1252(std::u32string(ucs4.begin(), ucs4.end()));
+}
+
+}  // namespace
+
+Form1::Form1(QWidget* parent) : QMainWindow(parent) {
+    setObjectName(QStringLiteral("Form1"));
+    setWindowTitle(QStringLiteral("Velmora"));
+    setWindowIcon(QIcon(QStringLiteral(":/velmora/velmora.png")));
+    // a fixed caption bar without system menu, close, minimize or maximize button
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::MSWindowsFixedSizeDialogHint);
+    setFont(DefaultDesignFont());
+    createControls();
+    layOutControls();
+    connectEvents();
+    LxLocator->setFocus();
+    Form_Load();
+}
+
+Form1::~Form1() = default;
+
+void Form1::createControls() {
+    mnuFile = named(menuBar()->addMenu(QStringLiteral("&File")), "mnuFile");
+    mnuFileEsci = named(mnuFile->addAction(QStringLiteral("&Uscita Programma")), "mnuFileEsci");
+    mnuInfo = named(menuBar()->addMenu(QStringLiteral("&?")), "mnuInfo");
+    mnuAbout = named(mnuInfo->addAction(QStringLiteral("Infos...")), "mnuAbout");
+
+    auto* client = new QWidget(this);
+    client->setObjectName(QStringLiteral("Form1Client"));
+    client->setFixedSize(TwipsToPixels(kClientWidth), TwipsToPixels(kClientHeight));
+    setCentralWidget(client);
+
+    OnTopChk = named(new ClickOnChangeCheckBox(QStringLiteral("Sempre in primo piano"), client), "OnTopChk");
+    OnTopChk->setFont(sansSerif(9.75));
+
+    VopHomePct = named(new PictureBox(client), "VopHomePct");
+    VopHomePct->setPixmap(QPixmap(QStringLiteral(":/velmora/house.png")));
+    VopHomePct->setToolTip(QStringLiteral("Clicca e visita il mio sito!"));
+    VopHomePct->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    VopHomePct->setAutoFillBackground(true);
+    setColor(VopHomePct, QPalette::Window, kLightYellow);
+
+    Command1 = named(new QPushButton(QStringLiteral("Fine Programma"), client), "Command1");
+    Command2 = named(new QPushButton(QStringLiteral("Coordinate"), client), "Command2");
+    esegui = named(new QPushButton(QStringLiteral("Esegue Calcoli."), client), "esegui");
+    Command2->setEnabled(false);
+    esegui->setEnabled(false);
+
+    DxLocator = named(new FocusLossTextBox(client), "DxLocator");
+    LxLocator = named(new FocusLossTextBox(client), "LxLocator");
+    for (FocusLossTextBox* box : {DxLocator, LxLocator}) {
+        box->setMaxLength(kLocatorLength);
+        box->setFont(DesignFont(QStringLiteral("Arial"), 11.25, true));
+        setColor(box, QPalette::Base, kLightCyan);
+        setColor(box, QPalette::Text, Qt::black);
+    }
+
+    Frame1 = named(new QGroupBox(QStringLiteral("Calcoli Eseguiti:"), client), "Frame1");
+    Frame1->setFont(sansSerif(9.75, true, true));
+    SSDXAzi = label(Frame1, "SSDXAzi", QStringLiteral("000"), sansSerif(12));
+    SSLocalAzi = label(Frame1, "SSLocalAzi", QStringLiteral("000"), sansSerif(12));
+    SSQRB = label(Frame1, "SSQRB", QStringLiteral("000"), sansSerif(12));
+    Label6 = label(Frame1, "Label6", QStringLiteral("AZIMUT Stazione DX:"), sansSerif(9.75));
+    Label5 = label(Frame1, "Label5", QStringLiteral("AZIMUT Stazione Locale:"), sansSerif(9.75));
+    Label4 = label(Frame1, "Label4", QStringLiteral("QRB (in Km.)"), sansSerif(9.75));
+
+    Label3 = label(client, "Label3", QStringLiteral("DX Locator:"), sansSerif(12));
+    Label2 = label(client, "Label2", QStringLiteral("Home Locator:"), sansSerif(12));
+    Line2 = named(new LineControl(TwipsPoint(5520, 380), TwipsPoint(120, 380), 2, client), "Line2");
+    Line1 = named(new LineControl(TwipsPoint(120, 800), TwipsPoint(5520, 800), 2, client), "Line1");
+    Label1 = label(client, "Label1", QStringLiteral("Calcolo Azimut e QRB..."),
+                   DesignFont(QStringLiteral("Arial"), 18, true));
+    setColor(Label1, QPalette::WindowText, kBlue);
+
+    new DefaultButtonKeys(this, esegui);
+}
+
+void Form1::layOutControls() {
+    for (const Placement& p : kLayout)
+        findChild<QWidget*>(QLatin1String(p.name))->setGeometry(TwipsRect(p.left, p.top, p.width, p.height));
+    // these labels size themselves to their text from their top left corner
+    for (QLabel* autoSized : {Label1, Label2, Label3})
+        autoSized->resize(autoSized->sizeHint());
+    layout()->activate();
+    setFixedSize(sizeHint());
+
+    setTabOrder(LxLocator, DxLocator);
+    setTabOrder(DxLocator, esegui);
+    setTabOrder(esegui, Command2);
+    setTabOrder(Command2, Command1);
+    setTabOrder(Command1, VopHomePct);
+    setTabOrder(VopHomePct, OnTopChk);
+}
+
+void Form1::connectEvents() {
+    connect(LxLocator, &QLineEdit::textChanged, this, &Form1::LxLocator_Change);
+    connect(DxLocator, &QLineEdit::textChanged, this, &Form1::DxLocator_Change);
+    connect(LxLocator, &FocusLossTextBox::LostFocus, this, &Form1::LxLocator_LostFocus);
+    connect(DxLocator, &FocusLossTextBox::LostFocus, this, &Form1::DxLocator_LostFocus);
+    connect(esegui, &QPushButton::clicked, this, &Form1::esegui_Click);
+    connect(Command2, &QPushButton::clicked, this, &Form1::Command2_Click);
+    connect(Command1, &QPushButton::clicked, this, &Form1::Command1_Click);
+    connect(mnuFileEsci, &QAction::triggered, this, &Form1::mnuFileEsci_Click);
+    connect(mnuAbout, &QAction::triggered, this, &Form1::mnuAbout_Click);
+    connect(OnTopChk, &ClickOnChangeCheckBox::Click, this, &Form1::OnTopChk_Click);
+    connect(VopHomePct, &PictureBox::Click, this, &Form1::VopHomePct_Click);
+}
+
+void Form1::closeEvent(QCloseEvent* event) {
+    // the window has no close button, but a window manager may still ask (Alt+F4,
+    // logging out): end the program as the exit button does
+    event->accept();
+    Form_Terminate();
+}
+
+void Form1::Form_Load() { QRBmdl::CenterForm(this); }
+
+void Form1::Form_Terminate() { QRBmdl::EndProgram(); }
+
+void Form1::LxLocator_Change() {
+    esegui->setEnabled(true);
+    Command2->setEnabled(true);
+}
+
+void Form1::DxLocator_Change() { LxLocator_Change(); }
+
+void Form1::LxLocator_LostFocus() { LxLocator->setText(LxLocator->text().toUpper()); }
+
+void Form1::DxLocator_LostFocus() {
+    DxLocator->setText(DxLocator->text().toUpper());
+    esegui_Click();
+}
+
+void Form1::esegui_Click() { computeCommand(); }
+
+void Form1::computeCommand() {
+    const GeoPoint home = DecodeLocator(fieldCodes(LxLocator->text()));
+    coords_.LxLon = home.lon;
+    coords_.LxLat = home.lat;
+    const GeoPoint dx = DecodeLocator(fieldCodes(DxLocator->text()));
+    coords_.DxLon = dx.lon;
+    coords_.DxLat = dx.lat;
+
+    const QrbResult r = ComputeQrb(home, dx);
+    SSLocalAzi->setText(shownNumber(r.LocalAzi));
+    SSDXAzi->setText(shownNumber(r.DXAzi));
+    SSQRB->setText(shownNumber(r.Qrb));
+}
+
+void Form1::Command2_Click() {
+    const ReportBox box = CoordinateReport(coords_, LxLocator->text().toStdString());
+    ShowMessageBox(this, QString::fromStdString(box.text), QString::fromStdString(box.title), box.icon);
+}
+
+void Form1::Command1_Click() { close(); }
+
+void Form1::mnuFileEsci_Click() { Command1_Click(); }
+
+void Form1::mnuAbout_Click() {
+    releaseOnTop();
+    InfoFrm info;
+    info.exec();
+}
+
+void Form1::releaseOnTop() {
+    if (OnTopFlag == -1) {
+        QRBmdl::Platform().SetWindowPos(winId(), kHwndNoTopmost, 0, 0, 0, 0, kSwpNoSizeNoMove);
+        OnTopChk->setChecked(false);  // runs OnTopChk_Click, which releases once more
+    }
+}
+
+void Form1::OnTopChk_Click() {
+    if (OnTopFlag == 0) {
+        QRBmdl::Platform().SetWindowPos(winId(), kHwndTopmost, 0, 0, 0, 0, kSwpNoSizeNoMove);
+        OnTopFlag = -1;
+    } else {
+        QRBmdl::Platform().SetWindowPos(winId(), kHwndNoTopmost, 0, 0, 0, 0, kSwpNoSizeNoMove);
+        OnTopFlag = 0;
+    }
+}
+
+void Form1::VopHomePct_Click() {
+    QRBmdl::Platform().ShellExecuteA(winId(), nullptr, VELMORA_HOME_URL, nullptr, "c:\\", kSwShowNormal);
+}
+
+}  // namespace velmora

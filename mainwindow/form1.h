@@ -1,0 +1,84 @@
+// The main window: two locator fields, the results, and the commands.
+#pragma once
+
+#include <QMainWindow>
+#include <cstdint>
+
+#include "geometry/locator.h"
+
+class QAction;
+class QGroupBox;
+class QLabel;
+class QMenu;
+class QPushButton;
+
+namespace velmora {
+
+class ClickOnChangeCheckBox;
+class FocusLossTextBox;
+class LineControl;
+class PictureBox;
+
+class Form1 : public QMainWindow {
+    Q_OBJECT
+public:
+    explicit Form1(QWidget* parent = nullptr);
+    ~Form1() override;
+
+    /// 0 while the window is not topmost, -1 while it is.
+    std::int16_t onTopFlag() const { return OnTopFlag; }
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void createControls();
+    void layOutControls();
+    void connectEvents();
+    void computeCommand();
+    void releaseOnTop();
+
+    void Form_Load();
+    void Form_Terminate();
+    void LxLocator_Change();
+    void DxLocator_Change();
+    void LxLocator_LostFocus();
+    void DxLocator_LostFocus();
+    void esegui_Click();
+    void Command2_Click();
+    void Command1_Click();
+    void mnuFileEsci_Click();
+    void mnuAbout_Click();
+    void OnTopChk_Click();
+    void VopHomePct_Click();
+
+    StationCoords coords_;
+    std::int16_t OnTopFlag = 0;
+
+    QMenu* mnuFile = nullptr;
+    QAction* mnuFileEsci = nullptr;
+    QMenu* mnuInfo = nullptr;
+    QAction* mnuAbout = nullptr;
+
+    ClickOnChangeCheckBox* OnTopChk = nullptr;
+    PictureBox* VopHomePct = nullptr;
+    QPushButton* Command1 = nullptr;
+    QPushButton* Command2 = nullptr;
+    QPushButton* esegui = nullptr;
+    FocusLossTextBox* DxLocator = nullptr;
+    FocusLossTextBox* LxLocator = nullptr;
+    QGroupBox* Frame1 = nullptr;
+    QLabel* SSDXAzi = nullptr;
+    QLabel* SSLocalAzi = nullptr;
+    QLabel* SSQRB = nullptr;
+    QLabel* Label6 = nullptr;
+    QLabel* Label5 = nullptr;
+    QLabel* Label4 = nullptr;
+    QLabel* Label3 = nullptr;
+    QLabel* Label2 = nullptr;
+    LineControl* Line2 = nullptr;
+    LineControl* Line1 = nullptr;
+    QLabel* Label1 = nullptr;
+};
+
+}  // namespace velmora

@@ -1,0 +1,37 @@
+// The two calls that exist only on Windows, behind one interface so the windows can be
+// tested with a recording fake and run on Linux desktops. Standard C++ only: the Windows
+// implementation includes nothing but <windows.h> beside it.
+#pragma once
+
+#include <cstdint>
+
+namespace velmora {
+
+/// A native window handle as a plain value: an HWND on Windows, an X11 window id or
+/// Qt's WId elsewhere.
+using NativeWindow = std::uintptr_t;
+
+inline constexpr long kHwndTopmost = -1;
+inline constexpr long kHwndNoTopmost = -2;
+inline constexpr unsigned kSwpNoSizeNoMove = 3;  // SWP_NOSIZE | SWP_NOMOVE
+inline constexpr int kSwShowNormal = 1;
+
+class PlatformCalls {
+public:
+    virtual ~PlatformCalls() = default;
+
+    /// user32 SetWindowPos: with insertAfter -1 or -2 and flags 3 the window enters or
+    /// leaves the topmost band without moving. The result is not looked at.
+    virtual void SetWindowPos(NativeWindow hwnd, long insertAfter, int x, int y, int cx, int cy,
+                              unsigned flags) = 0;
+
+    /// shell32 ShellExecuteA: the default handler opens file. Strings are UTF-8 here and
+    /// converted to the ANSI code page by the Windows implementation; null stays null.
+    virtual void ShellExecuteA(NativeWindow owner, const char* verb, const char* file, const char* parameters,
+                               const char* directory, int showCommand) = 0;
+};
+
+/// The Windows implementation (compiled under _WIN32 only).
+PlatformCalls* Win32PlatformCalls();
+
+}  // namespace velmora

@@ -1,0 +1,46 @@
+// Compiled only for Windows; stands alone so a cross compiler can check it.
+#ifdef _WIN32
+
+#include <windows.h>
+
+#include <string>
+
+#include "platform.h"
+
+namespace velmora {
+namespace {
+
+std::string toAnsi(const char* utf8) {
+    const int wideLen = MultiByteToWideChar(CP_UTF8, 0, utf8, -1, nullptr, 0);
+    std::wstring wide(static_cast<std::size_t>(wideLen > 0 ? wideLen : 1), L'\0');
+    MultiByteToWideChar(CP_UTF8, 0, utf8, -1, wide.data(), wideLen);
+    const int ansiLen = WideCharToMultiByte(CP_ACP, 0, wide.c_str(), -1, nullptr, 0, nullptr, nullptr);
+    std::string ansi(static_cast<std::size_t>(ansiLen > 0 ? ansiLen : 1), '\0');
+    WideCharToMultiByte(CP_ACP, 0, wide.c_str(), -1, ansi.data(), ansiLen, nullptr, nullptr);
+    return ansi;
+}
+
+class Win32Calls final : public PlatformCalls {
+public:
+    void SetWindowPos(NativeWindow hwnd, long insertAfter, int x, int y, int cx, int cy, unsigned flags) override {
+        ::SetWindowPos(reinterpret_cast<HWND>(hwnd), reinterpret_cast<HWND>(static_cast<INT_PTR>(insertAfter)), x, y,
+                       cx, cy, flags);
+    }
+
+    void ShellExecuteA(NativeWindow owner, const char* verb, const char* file, const char* parameters,
+                       const char* directory, int showCommand) override {
+        const std::string ansiFile = toAnsi(file ? file : "");
+        ::ShellExecuteA(reinterpret_cast<HWND>(owner), verb, ansiFile.c_str(), parameters, directory, showCommand);
+    }
+};
+
+}  // namespace
+
+PlatformCalls* Win32PlatformCalls() {
+    static Win32Calls calls;
+    return &calls;
+}
+
+}  // namespace velmora
+
+#endif  // _WIN32

@@ -1,0 +1,42 @@
+// The code module shared by both windows: centring, the platform calls in use, and the
+// end of the program.
+#pragma once
+
+#include <functional>
+
+#include "platform.h"
+
+class QWidget;
+
+namespace velmora::QRBmdl {
+
+/// What centring needs of a window, in twips.
+class TwipsWindow {
+public:
+    virtual ~TwipsWindow() = default;
+    virtual double ScreenWidth() const = 0;   ///< the screen's full width, not the work area
+    virtual double ScreenHeight() const = 0;
+    virtual double Width() const = 0;          ///< the window's outer size, frame included
+    virtual double Height() const = 0;
+    virtual void SetTop(double twips) = 0;
+    virtual void SetLeft(double twips) = 0;
+};
+
+/// Centres the window on the whole screen: top = (screen height - height) / 2 is set
+/// first, then left likewise. A window larger than the screen gets a negative top or left.
+void CenterForm(TwipsWindow& form);
+
+/// CenterForm for a Qt top-level window, on the screen it is on.
+void CenterForm(QWidget* form);
+
+/// The platform calls the windows make: the Windows or Linux ones, or a test's fake.
+PlatformCalls& Platform();
+/// Replaces the platform calls (nullptr restores the real ones); not owned.
+void SetPlatform(PlatformCalls* calls);
+
+/// Ends the program at once: every window is closed and the process exits with status 0.
+void EndProgram();
+/// Replaces what EndProgram does, so tests can watch it (an empty function restores it).
+void SetProgramEnd(std::function<void()> end);
+
+}  // namespace velmora::QRBmdl

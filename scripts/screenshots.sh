@@ -1,0 +1,75 @@
+#!/usr/bin/env bash
+# Starts the real Velmora under Xvfb with a window manager and writes PNGs of what a user
+# sees: the main window, each coordinate box, the information window.
+# Usage: scripts/screenshots.sh [BUILD_DIR] [OUT_DIR] [SCALE]   (SCALE 2 for high-DPI)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+build=${1:-build/default}
+out=${2:-screenshots}
+export XSESSION_SCALE=${3:-1}
+mkdir -p "$out"
+suffix=""
+[[ $XSESSION_SCALE == 1 ]] || suffix="-x$XSESSION_SCALE"
+source scripts/xsession.sh
+xsession_start
+export QT_QPA_PLATFORM=xcb
+[[ $XSESSION_SCALE == 1 ]] || export QT_SCALE_FACTOR=$XSESSION_SCALE
+
+"$build/app/Velmora" &
+app=$!
+main=$(xdotool search --sync --onlyvisible --name '^Velmora$' | head -1)
+sleep 0.5
+
+shot() {  # shot NAME WINDOW-NAME: the named window with its frame
+    local id
+    id=$(xdotool search --sync --onlyvisible --name "$2" | tail -1)
+    sleep 0.4
+    import -window root -crop "$(frame_geometry "$id")" +repage "$out/$1$suffix.png"
+    echo "$out/$1$suffix.png"
+}
+
+frame_of() {  # the window manager's frame around a client window
+    local id=$1 parent
+    while :; do
+        parent=$(xwininfo -id "$id" -tree | awk '/Parent window id/ {print $4}')
+        [[ -z $parent || $parent == "$(xwininfo -root | awk '/Window id/ {print $4}')" ]] && break
+        id=$parent
+    done
+    echo "$id"
+}
+
+frame_geometry() {
+    local f
+    f=$(frame_of "$1")
+    xwininfo -id "$f" | awk '
+        /Absolute upper-left X/ {x=$4} /Absolute upper-left Y/ {y=$4}
+        /Width:/ {w=$2} /Height:/ {h=$2}
+        END {printf "%dx%d+%d+%d", w, h, x, y}'
+}
+
+shot main '^Velmora$'
+
+# the error box: something typed, nothing computed; Shift+Tab four times reaches "Coordinate"
+xdotool type --window "$main" --delay 30 "jn61fv"
+xdotool key --window "$main" --delay 60 shift+Tab shift+Tab shift+Tab shift+Tab space
+shot report-error '^Errore !!!$'
+xdotool key --delay 60 Return
+sleep 0.3
+
+# a computation, JN61FV with FN31PR, then the report: Tab from the DX field computes
+xdotool key --window "$main" --delay 60 Tab Tab Tab Tab Tab
+xdotool type --window "$main" --delay 30 "fn31pr"
+xdotool key --window "$main" --delay 60 Tab
+sleep 0.3
+shot main-computed '^Velmora$'
+xdotool key --window "$main" --delay 60 Tab space
+shot report '^Coordinate\.\.\.$'
+xdotool key --delay 60 Return
+sleep 0.3
+
+xdotool key --window "$main" --delay 100 alt+question Down Return
+shot info '^Informazioni sul programma$'
+xdotool key --delay 60 Return
+sleep 0.3
+
+kill "$app" 2>/dev/null || true
