@@ -217,6 +217,7 @@ void Form1::computeCommand() {
     SSLocalAzi->setText(shownNumber(r.LocalAzi));
     SSDXAzi->setText(shownNumber(r.DXAzi));
     SSQRB->setText(shownNumber(r.Qrb));
+    emit computed();
 }
 
 void Form1::Command2_Click() {

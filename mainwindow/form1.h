@@ -28,6 +28,10 @@ public:
     /// 0 while the window is not topmost, -1 while it is.
     std::int16_t onTopFlag() const { return OnTopFlag; }
 
+signals:
+    /// After each run of the compute command, once the results are shown.
+    void computed();
+
 protected:
     void closeEvent(QCloseEvent* event) override;
 
