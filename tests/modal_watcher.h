@@ -32,7 +32,8 @@ public:
 private:
     void poll() {
         QWidget* modal = QApplication::activeModalWidget();
-        if (!modal || !modal->isVisible())
+        // wait until it has the keyboard, as a user would before pressing Enter
+        if (!modal || !modal->isVisible() || QApplication::activeWindow() != modal)
             return;
         timer_.stop();
         seen_ = true;
@@ -48,8 +49,10 @@ private:
         QPointer<QWidget> alive(modal);
         if (inspect_)
             inspect_(modal);
-        if (alive && alive->isVisible())
-            QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : alive.data(), Qt::Key_Return);
+        if (alive && alive->isVisible()) {
+            QWidget* focus = QApplication::focusWidget();
+            QTest::keyClick(focus && focus->window() == alive ? focus : alive.data(), Qt::Key_Return);
+        }
     }
 
     std::function<void(QWidget*)> inspect_;
