@@ -1,0 +1,22 @@
+#!/usr/bin/env bash
+# Runs the fuzzer for a bounded time on a scratch copy of the seed corpus; fails on any
+# crash or broken invariant and keeps the reproducer in fuzz-artifacts/.
+# Usage: fuzz/run.sh FUZZER SECONDS
+set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+fuzzer=$1
+seconds=${2:-60}
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+cp "$here"/corpus/* "$work"/
+mkdir -p fuzz-artifacts
+status=0
+"$fuzzer" -max_total_time="$seconds" -max_len=64 -print_final_stats=1 -artifact_prefix=fuzz-artifacts/ \
+    "$work" >"$work.log" 2>&1 || status=$?
+grep -E '^(Done|stat::number_of_executed_units|==|SUMMARY|INFO: seed corpus)' "$work.log" || true
+if ((status != 0)); then
+    tail -n 40 "$work.log"
+    echo "fuzzing failed; reproducer in fuzz-artifacts/"
+fi
+rm -f "$work.log"
+exit "$status"
