@@ -5,7 +5,7 @@
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Velmora"));
-    QApplication::setDesktopFileName(QStringLiteral("org.example.Velmora"));
+    QApplication::setDesktopFileName(QStringLiteral(VELMORA_APP_ID));
     velmora::Form1 form;
     form.show();
     return QApplication::exec();

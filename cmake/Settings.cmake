@@ -2,6 +2,7 @@
 set(VELMORA_HOME_URL "https://example.org/velmora/" CACHE STRING "Home page opened by the picture of the main window")
 set(VELMORA_AUTHOR_NAME "Paolo" CACHE STRING "Author's given name, shown in the information window")
 set(VELMORA_AUTHOR_CALL "IZ0VEL" CACHE STRING "Author's call sign")
+set(VELMORA_APP_ID "org.example.Velmora")  # desktop entry, icon and metainfo name
 set(VELMORA_AUTHOR_EMAIL "iz0vel@example.org" CACHE STRING "Author's e-mail address")
 
 if(NOT VELMORA_HOME_URL MATCHES "^https?://[^/ \t\"'<>]+[^ \t\"'<>]*$")

@@ -59,6 +59,7 @@ InfoFrm::InfoFrm(QWidget* parent) : QDialog(parent) {
     Picture1->setFrameStyle(QFrame::NoFrame);
     Picture1->setBackgroundRole(QPalette::Base);
     Picture1->setForegroundRole(QPalette::Text);
+    Picture1->setAccessibleName(QStringLiteral("Foto dell'autore"));
 
     Label4 = label(this, "Label4",
                    QStringLiteral("Per calcolare la distanza tra due stazioni: basta inserire i due locator... "

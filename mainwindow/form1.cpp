@@ -145,6 +145,18 @@ void Form1::createControls() {
     setColor(Label1, QPalette::WindowText, kBlue);
 
     new DefaultButtonKeys(this, esegui);
+
+    // what a screen reader announces: each field by its label, each result with its meaning
+    LxLocator->setAccessibleName(Label2->text());
+    DxLocator->setAccessibleName(Label3->text());
+    VopHomePct->setAccessibleName(VopHomePct->toolTip());
+    nameResults();
+}
+
+void Form1::nameResults() {
+    SSQRB->setAccessibleName(Label4->text() + QLatin1Char(' ') + SSQRB->text());
+    SSLocalAzi->setAccessibleName(Label5->text() + QLatin1Char(' ') + SSLocalAzi->text());
+    SSDXAzi->setAccessibleName(Label6->text() + QLatin1Char(' ') + SSDXAzi->text());
 }
 
 void Form1::layOutControls() {
@@ -217,6 +229,7 @@ void Form1::computeCommand() {
     SSLocalAzi->setText(shownNumber(r.LocalAzi));
     SSDXAzi->setText(shownNumber(r.DXAzi));
     SSQRB->setText(shownNumber(r.Qrb));
+    nameResults();
     emit computed();
 }
 

@@ -39,6 +39,7 @@ private:
     void createControls();
     void layOutControls();
     void connectEvents();
+    void nameResults();
     void computeCommand();
     void releaseOnTop();
 

@@ -134,6 +134,8 @@ void ShowMessageBox(QWidget* parent, const QString& text, const QString& title, 
                     parent);
     box.setObjectName(QStringLiteral("MessageBox"));
     box.setTextFormat(Qt::PlainText);
+    box.setAccessibleName(title);
+    box.setAccessibleDescription(shown);
     box.exec();
 }
 

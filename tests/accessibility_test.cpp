@@ -1,0 +1,110 @@
+// What a screen reader is told, read through Qt's accessibility interfaces.
+#include <QAccessible>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include "infowindow/infofrm.h"
+#include "mainwindow/form1.h"
+#include "mainwindow/qrbmdl.h"
+#include "modal_watcher.h"
+#include "recording_platform.h"
+
+using namespace velmora;
+using namespace velmora::testing;
+
+namespace {
+
+QString nameOf(QObject* o) {
+    QAccessibleInterface* a = QAccessible::queryAccessibleInterface(o);
+    return a ? a->text(QAccessible::Name) : QStringLiteral("<none>");
+}
+
+}  // namespace
+
+class AccessibilityTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() {
+        QRBmdl::SetPlatform(&platform_);
+        QRBmdl::SetProgramEnd([] {});
+    }
+    void controlsHaveNames_data();
+    void controlsHaveNames();
+    void boxesAreReadWithTheirText();
+    void infoWindowPictureHasAName();
+
+private:
+    RecordingPlatformCalls platform_;
+};
+
+void AccessibilityTest::controlsHaveNames_data() {
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<QAccessible::Role>("role");
+    QTest::addColumn<QString>("before");
+    QTest::addColumn<QString>("after");  // after computing JN61FW with JO62QM
+    QTest::newRow("home field") << "LxLocator" << QAccessible::EditableText << "Home Locator:" << "Home Locator:";
+    QTest::newRow("dx field") << "DxLocator" << QAccessible::EditableText << "DX Locator:" << "DX Locator:";
+    QTest::newRow("compute") << "esegui" << QAccessible::Button << "Esegue Calcoli." << "Esegue Calcoli.";
+    QTest::newRow("report") << "Command2" << QAccessible::Button << "Coordinate" << "Coordinate";
+    QTest::newRow("exit") << "Command1" << QAccessible::Button << "Fine Programma" << "Fine Programma";
+    QTest::newRow("on top") << "OnTopChk" << QAccessible::CheckBox << "Sempre in primo piano"
+                            << "Sempre in primo piano";
+    QTest::newRow("picture") << "VopHomePct" << QAccessible::Graphic << "Clicca e visita il mio sito!"
+                             << "Clicca e visita il mio sito!";
+    QTest::newRow("qrb") << "SSQRB" << QAccessible::StaticText << "QRB (in Km.) 000" << "QRB (in Km.) 1179";
+    QTest::newRow("home azimuth") << "SSLocalAzi" << QAccessible::StaticText << "AZIMUT Stazione Locale: 000"
+                                  << "AZIMUT Stazione Locale: 3";
+    QTest::newRow("dx azimuth") << "SSDXAzi" << QAccessible::StaticText << "AZIMUT Stazione DX: 000"
+                                << "AZIMUT Stazione DX: 184";
+}
+
+void AccessibilityTest::controlsHaveNames() {
+    QFETCH(QString, control);
+    QFETCH(QAccessible::Role, role);
+    QFETCH(QString, before);
+    QFETCH(QString, after);
+    Form1 form;
+    form.show();
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+    QWidget* w = form.findChild<QWidget*>(control);
+    QVERIFY(w);
+    QCOMPARE(QAccessible::queryAccessibleInterface(w)->role(), role);
+    QCOMPARE(nameOf(w), before);
+    QTest::keyClicks(form.findChild<QLineEdit*>("LxLocator"), "JN61FW");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QTest::keyClicks(form.findChild<QLineEdit*>("DxLocator"), "JO62QM");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QCOMPARE(nameOf(w), after);
+}
+
+void AccessibilityTest::boxesAreReadWithTheirText() {
+    Form1 form;
+    form.show();
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+    QTest::keyClicks(form.findChild<QLineEdit*>("LxLocator"), "JN61FW");
+    QString name, description;
+    QAccessible::Role role = QAccessible::NoRole;
+    ModalWatcher watcher([&](QWidget* box) {
+        QAccessibleInterface* a = QAccessible::queryAccessibleInterface(box);
+        role = a->role();
+        name = a->text(QAccessible::Name);
+        description = a->text(QAccessible::Description);
+    });
+    QTest::mouseClick(form.findChild<QPushButton*>("Command2"), Qt::LeftButton);
+    QVERIFY(watcher.seen());
+    QCOMPARE(role, QAccessible::AlertMessage);
+    QCOMPARE(name, QStringLiteral("Errore !!!"));
+    QVERIFY2(description.startsWith("ATTENZIONE !!!\n\nNon sono stati introdotti dati"), qPrintable(description));
+}
+
+void AccessibilityTest::infoWindowPictureHasAName() {
+    InfoFrm info;
+    QWidget* picture = info.findChild<QWidget*>("Picture1");
+    QCOMPARE(nameOf(picture), QStringLiteral("Foto dell'autore"));
+    QCOMPARE(nameOf(info.findChild<QWidget*>("Command1")), QStringLiteral("Ok..."));
+}
+
+QTEST_MAIN(AccessibilityTest)
+#include "accessibility_test.moc"

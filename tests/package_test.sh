@@ -1,0 +1,30 @@
+#!/usr/bin/env bash
+# Builds the Debian package, unpacks it, checks its contents and starts the unpacked
+# program on a private X display until its window is shown.
+# Usage: package_test.sh BUILD_DIR APP_ID
+set -euo pipefail
+build=$(cd "$1" && pwd)
+id=$2
+here=$(cd "$(dirname "$0")" && pwd)
+work=$(mktemp -d)
+fail() { echo "FAIL: $*"; exit 1; }
+
+(cd "$build" && cpack -G DEB -B "$work/out" >/dev/null) || fail "cpack"
+deb=$(ls "$work"/out/*.deb)
+[[ $(dpkg-deb -f "$deb" Version) == 1.0.0 ]] || fail "version"
+dpkg-deb -f "$deb" Depends | grep -q libqt6widgets6 || fail "shlibdeps found no Qt dependency"
+dpkg-deb -x "$deb" "$work/root"
+for f in usr/bin/Velmora usr/share/applications/$id.desktop usr/share/metainfo/$id.metainfo.xml \
+    usr/share/icons/hicolor/32x32/apps/$id.png; do
+    [[ -e $work/root/$f ]] || fail "package lacks $f"
+done
+echo "ok: $(basename "$deb") holds the program, its entry, icon and metainfo"
+
+source "$here/../scripts/xsession.sh"
+xsession_start
+trap 'xsession_stop; rm -rf "$work"' EXIT
+QT_QPA_PLATFORM=xcb XDG_RUNTIME_DIR="$work" "$work/root/usr/bin/Velmora" &
+app=$!
+timeout 20 xdotool search --sync --onlyvisible --name '^Velmora$' >/dev/null || fail "no window"
+kill "$app"
+echo "ok: the unpacked program shows its window"
