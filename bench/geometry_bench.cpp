@@ -46,6 +46,18 @@ void BM_DecodeOnly(benchmark::State& state) {
 }
 BENCHMARK(BM_DecodeOnly);
 
+void BM_ComputeQrbOnly(benchmark::State& state) {
+    std::vector<std::pair<velmora::GeoPoint, velmora::GeoPoint>> points;
+    for (const auto& [a, b] : pairs())
+        points.emplace_back(velmora::DecodeLocator(a), velmora::DecodeLocator(b));
+    std::size_t i = 0;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(velmora::ComputeQrb(points[i].first, points[i].second));
+        i = (i + 1) % points.size();
+    }
+}
+BENCHMARK(BM_ComputeQrbOnly);
+
 }  // namespace
 
 BENCHMARK_MAIN();

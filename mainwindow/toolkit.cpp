@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QFocusEvent>
 #include <QFontDatabase>
+#include <QHash>
 #include <QKeyEvent>
 #include <QMessageBox>
 #include <QPainter>
@@ -103,14 +104,18 @@ namespace {
 QString installedFamily(const QString& family) {
     static const QStringList fallbacks = {QStringLiteral("Liberation Sans"), QStringLiteral("Arial"),
                                           QStringLiteral("DejaVu Sans")};
+    // each look-up asks fontconfig again, which costs more than building the window
+    static QHash<QString, QString> resolved;
+    if (auto it = resolved.constFind(family); it != resolved.constEnd())
+        return *it;
     QStringList wanted{family};
     if (family == QLatin1String("MS Sans Serif"))
         wanted << QStringLiteral("Microsoft Sans Serif");
     wanted << fallbacks;
     for (const QString& f : wanted)
         if (QFontDatabase::hasFamily(f))
-            return f;
-    return family;
+            return resolved[family] = f;
+    return resolved[family] = family;
 }
 
 }  // namespace
