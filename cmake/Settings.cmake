@@ -5,9 +5,8 @@ set(VELMORA_AUTHOR_CALL "IZ0VEL" CACHE STRING "Author's call sign")
 set(VELMORA_APP_ID "org.example.Velmora")  # desktop entry, icon and metainfo name
 set(VELMORA_AUTHOR_EMAIL "iz0vel@example.org" CACHE STRING "Author's e-mail address")
 
-if(NOT VELMORA_HOME_URL MATCHES "^https?://[^/ \t\"'<>]+[^ \t\"'<>]*$")
-    message(FATAL_ERROR "VELMORA_HOME_URL must be an http:// or https:// URL without blanks or quotes, not '${VELMORA_HOME_URL}'")
-endif()
+include(${CMAKE_CURRENT_LIST_DIR}/CheckHomeUrl.cmake)
+velmora_check_home_url("${VELMORA_HOME_URL}")
 foreach(setting VELMORA_AUTHOR_NAME VELMORA_AUTHOR_CALL VELMORA_AUTHOR_EMAIL)
     if(${setting} MATCHES "[\"\\\\\n]")
         message(FATAL_ERROR "${setting} may not hold quotes, backslashes or line breaks")
