@@ -13,23 +13,11 @@ namespace {
 constexpr int kClientWidth = 4065;
 constexpr int kClientHeight = 2445;
 
-template <typename W>
-W* named(W* w, const char* name) {
-    w->setObjectName(QLatin1String(name));
-    return w;
-}
-
 QLabel* label(QWidget* parent, const char* name, const QString& text, QRect twipsGeometry) {
-    auto* l = named(new QLabel(text, parent), name);
+    auto* l = Named(new QLabel(text, parent), name);
     l->setGeometry(twipsGeometry);
     l->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     return l;
-}
-
-void setColor(QWidget* w, QPalette::ColorRole role, const QColor& c) {
-    QPalette p = w->palette();
-    p.setColor(role, c);
-    w->setPalette(p);
 }
 
 }  // namespace
@@ -48,11 +36,11 @@ InfoFrm::InfoFrm(QWidget* parent) : QDialog(parent) {
     setFont(DefaultDesignFont());
     setFixedSize(TwipsToPixels(kClientWidth), TwipsToPixels(kClientHeight));
 
-    Command1 = named(new QPushButton(QStringLiteral("Ok..."), this), "Command1");
+    Command1 = Named(new QPushButton(QStringLiteral("Ok..."), this), "Command1");
     Command1->setGeometry(TwipsRect(2760, 2040, 1215, 255));
     Command1->setFont(DesignFont(QStringLiteral("MS Sans Serif"), 8.25, true));
 
-    Picture1 = named(new PictureBox(this), "Picture1");
+    Picture1 = Named(new PictureBox(this), "Picture1");
     const QPixmap portrait(QStringLiteral(":/velmora/portrait.png"));
     Picture1->setPixmap(portrait);
     Picture1->setGeometry(QRect(TwipsPoint(120, 120), portrait.size()));
@@ -68,7 +56,7 @@ InfoFrm::InfoFrm(QWidget* parent) : QDialog(parent) {
     Label4->setWordWrap(true);
     Label3 = label(this, "Label3", QStringLiteral("E-Mail: ") + QStringLiteral(VELMORA_AUTHOR_EMAIL),
                    TwipsRect(1800, 1080, 1815, 255));
-    setColor(Label3, QPalette::WindowText, QColor(0, 0, 255));
+    SetColor(Label3, QPalette::WindowText, QColor(0, 0, 255));
     // a configured address may be longer than the design allows: widen rather than clip
     Label3->resize(qMax(Label3->width(), qMin(Label3->sizeHint().width(), width() - Label3->x())), Label3->height());
     Label2 = label(this, "Label2",
@@ -76,10 +64,10 @@ InfoFrm::InfoFrm(QWidget* parent) : QDialog(parent) {
                        QStringLiteral(", ") + QStringLiteral(VELMORA_AUTHOR_CALL) + QStringLiteral("."),
                    TwipsRect(1800, 600, 1815, 375));
     Label2->setWordWrap(true);
-    Line1 = named(new LineControl(TwipsPoint(1800, 480), TwipsPoint(3960, 480), 1, this), "Line1");
+    Line1 = Named(new LineControl(TwipsPoint(1800, 480), TwipsPoint(3960, 480), 1, this), "Line1");
     Label1 = label(this, "Label1", QStringLiteral("Informazioni:"), TwipsRect(1920, 120, 1770, 360));
     Label1->setFont(DesignFont(QStringLiteral("Arial"), 15.75));
-    setColor(Label1, QPalette::WindowText, QColor(192, 0, 0));
+    SetColor(Label1, QPalette::WindowText, QColor(192, 0, 0));
     Label1->resize(Label1->sizeHint());
 
     setTabOrder(Picture1, Command1);

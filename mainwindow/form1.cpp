@@ -47,23 +47,11 @@ QFont sansSerif(double points, bool bold = true, bool italic = false) {
     return DesignFont(QStringLiteral("MS Sans Serif"), points, bold, italic);
 }
 
-template <typename W>
-W* named(W* w, const char* name) {
-    w->setObjectName(QLatin1String(name));
-    return w;
-}
-
 QLabel* label(QWidget* parent, const char* name, const QString& caption, const QFont& font) {
-    auto* l = named(new QLabel(caption, parent), name);
+    auto* l = Named(new QLabel(caption, parent), name);
     l->setFont(font);
     l->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     return l;
-}
-
-void setColor(QWidget* w, QPalette::ColorRole role, const QColor& c) {
-    QPalette p = w->palette();
-    p.setColor(role, c);
-    w->setPalette(p);
 }
 
 QString shownNumber(double wholeNumber) { return QString::number(static_cast<qlonglong>(wholeNumber)); }
@@ -92,42 +80,42 @@ Form1::Form1(QWidget* parent) : QMainWindow(parent) {
 Form1::~Form1() = default;
 
 void Form1::createControls() {
-    mnuFile = named(menuBar()->addMenu(QStringLiteral("&File")), "mnuFile");
-    mnuFileEsci = named(mnuFile->addAction(QStringLiteral("&Uscita Programma")), "mnuFileEsci");
-    mnuInfo = named(menuBar()->addMenu(QStringLiteral("&?")), "mnuInfo");
-    mnuAbout = named(mnuInfo->addAction(QStringLiteral("Infos...")), "mnuAbout");
+    mnuFile = Named(menuBar()->addMenu(QStringLiteral("&File")), "mnuFile");
+    mnuFileEsci = Named(mnuFile->addAction(QStringLiteral("&Uscita Programma")), "mnuFileEsci");
+    mnuInfo = Named(menuBar()->addMenu(QStringLiteral("&?")), "mnuInfo");
+    mnuAbout = Named(mnuInfo->addAction(QStringLiteral("Infos...")), "mnuAbout");
 
     auto* client = new QWidget(this);
     client->setObjectName(QStringLiteral("Form1Client"));
     client->setFixedSize(TwipsToPixels(kClientWidth), TwipsToPixels(kClientHeight));
     setCentralWidget(client);
 
-    OnTopChk = named(new ClickOnChangeCheckBox(QStringLiteral("Sempre in primo piano"), client), "OnTopChk");
+    OnTopChk = Named(new ClickOnChangeCheckBox(QStringLiteral("Sempre in primo piano"), client), "OnTopChk");
     OnTopChk->setFont(sansSerif(9.75));
 
-    VopHomePct = named(new PictureBox(client), "VopHomePct");
+    VopHomePct = Named(new PictureBox(client), "VopHomePct");
     VopHomePct->setPixmap(QPixmap(QStringLiteral(":/velmora/house.png")));
     VopHomePct->setToolTip(QStringLiteral("Clicca e visita il mio sito!"));
     VopHomePct->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     VopHomePct->setAutoFillBackground(true);
-    setColor(VopHomePct, QPalette::Window, kLightYellow);
+    SetColor(VopHomePct, QPalette::Window, kLightYellow);
 
-    Command1 = named(new QPushButton(QStringLiteral("Fine Programma"), client), "Command1");
-    Command2 = named(new QPushButton(QStringLiteral("Coordinate"), client), "Command2");
-    esegui = named(new QPushButton(QStringLiteral("Esegue Calcoli."), client), "esegui");
+    Command1 = Named(new QPushButton(QStringLiteral("Fine Programma"), client), "Command1");
+    Command2 = Named(new QPushButton(QStringLiteral("Coordinate"), client), "Command2");
+    esegui = Named(new QPushButton(QStringLiteral("Esegue Calcoli."), client), "esegui");
     Command2->setEnabled(false);
     esegui->setEnabled(false);
 
-    DxLocator = named(new FocusLossTextBox(client), "DxLocator");
-    LxLocator = named(new FocusLossTextBox(client), "LxLocator");
+    DxLocator = Named(new FocusLossTextBox(client), "DxLocator");
+    LxLocator = Named(new FocusLossTextBox(client), "LxLocator");
     for (FocusLossTextBox* box : {DxLocator, LxLocator}) {
         box->setMaxLength(kLocatorLength);
         box->setFont(DesignFont(QStringLiteral("Arial"), 11.25, true));
-        setColor(box, QPalette::Base, kLightCyan);
-        setColor(box, QPalette::Text, Qt::black);
+        SetColor(box, QPalette::Base, kLightCyan);
+        SetColor(box, QPalette::Text, Qt::black);
     }
 
-    Frame1 = named(new QGroupBox(QStringLiteral("Calcoli Eseguiti:"), client), "Frame1");
+    Frame1 = Named(new QGroupBox(QStringLiteral("Calcoli Eseguiti:"), client), "Frame1");
     Frame1->setFont(sansSerif(9.75, true, true));
     SSDXAzi = label(Frame1, "SSDXAzi", QStringLiteral("000"), sansSerif(12));
     SSLocalAzi = label(Frame1, "SSLocalAzi", QStringLiteral("000"), sansSerif(12));
@@ -138,11 +126,11 @@ void Form1::createControls() {
 
     Label3 = label(client, "Label3", QStringLiteral("DX Locator:"), sansSerif(12));
     Label2 = label(client, "Label2", QStringLiteral("Home Locator:"), sansSerif(12));
-    Line2 = named(new LineControl(TwipsPoint(5520, 380), TwipsPoint(120, 380), 2, client), "Line2");
-    Line1 = named(new LineControl(TwipsPoint(120, 800), TwipsPoint(5520, 800), 2, client), "Line1");
+    Line2 = Named(new LineControl(TwipsPoint(5520, 380), TwipsPoint(120, 380), 2, client), "Line2");
+    Line1 = Named(new LineControl(TwipsPoint(120, 800), TwipsPoint(5520, 800), 2, client), "Line1");
     Label1 = label(client, "Label1", QStringLiteral("Calcolo Azimut e QRB..."),
                    DesignFont(QStringLiteral("Arial"), 18, true));
-    setColor(Label1, QPalette::WindowText, kBlue);
+    SetColor(Label1, QPalette::WindowText, kBlue);
 
     new DefaultButtonKeys(this, esegui);
 

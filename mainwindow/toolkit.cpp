@@ -132,6 +132,12 @@ QFont DesignFont(const QString& family, double points, bool bold, bool italic) {
 
 QFont DefaultDesignFont() { return DesignFont(QStringLiteral("MS Sans Serif"), 8.25); }
 
+void SetColor(QWidget* w, QPalette::ColorRole role, const QColor& color) {
+    QPalette p = w->palette();
+    p.setColor(role, color);
+    w->setPalette(p);
+}
+
 void ShowMessageBox(QWidget* parent, const QString& text, const QString& title, int icon) {
     QString shown = text;
     shown.replace(QLatin1Char('\r'), QLatin1Char('\n'));

@@ -90,6 +90,16 @@ QFont DesignFont(const QString& family, double points, bool bold = false, bool i
 /// The windows' default font, MS Sans Serif 8.25.
 QFont DefaultDesignFont();
 
+/// Gives a control its name from the window's table, which tests and checks find it by.
+template <typename W>
+W* Named(W* w, const char* name) {
+    w->setObjectName(QLatin1String(name));
+    return w;
+}
+
+/// Sets one colour of a control's palette, leaving the others as they are.
+void SetColor(QWidget* w, QPalette::ColorRole role, const QColor& color);
+
 /// A modal message box with one OK button. icon: 16 critical, 64 information. A lone
 /// carriage return breaks the line.
 void ShowMessageBox(QWidget* parent, const QString& text, const QString& title, int icon);

@@ -28,6 +28,15 @@ QImage toPalette(const QImage& art, QList<QRgb> palette, bool dither) {
                                dither ? Qt::OrderedDither : Qt::ThresholdDither | Qt::AvoidDither);
 }
 
+// Hard-edged text: anti-aliasing would smear into colours the palette does not have.
+QFont crispBold(int pixels) {
+    QFont f(QStringLiteral("DejaVu Sans"));
+    f.setPixelSize(pixels);
+    f.setBold(true);
+    f.setStyleStrategy(QFont::NoAntialias);
+    return f;
+}
+
 void save(const QImage& img, const QString& path) {
     if (!img.save(path, "PNG"))
         qFatal("cannot write %s", qPrintable(path));
@@ -46,11 +55,7 @@ QImage icon(const QString& call) {
         p.setBrush(band[i]);
         p.drawPolygon(stripe);
     }
-    QFont f(QStringLiteral("DejaVu Sans"));
-    f.setPixelSize(11);
-    f.setBold(true);
-    f.setStyleStrategy(QFont::NoAntialias);
-    p.setFont(f);
+    p.setFont(crispBold(11));
     p.setPen(QColor(0, 0, 128));
     const int half = int(call.size() + 1) / 2;
     p.drawText(QRect(0, 1, 32, 15), Qt::AlignCenter, call.left(half));
@@ -64,11 +69,7 @@ QImage house(const QString& call) {
     art.fill(Qt::transparent);
     QPainter p(&art);
     // call sign
-    QFont f(QStringLiteral("DejaVu Sans"));
-    f.setPixelSize(15);
-    f.setBold(true);
-    f.setStyleStrategy(QFont::NoAntialias);
-    p.setFont(f);
+    p.setFont(crispBold(15));
     p.setPen(QColor(0, 0, 128));
     p.drawText(QRect(0, 0, 113, 18), Qt::AlignCenter, call);
     // antenna mast with a small beam on top
