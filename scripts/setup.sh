@@ -11,7 +11,9 @@ packages=(
     # fonts close to the old Windows ones (Liberation is metric-compatible with Arial)
     fonts-liberation fonts-dejavu-core
     # headless desktop for tests, screenshots and benchmarks
-    xvfb xauth openbox x11-utils xdotool xdg-utils
+    xvfb xauth xfonts-base openbox x11-utils xdotool xdg-utils
+    # screenshots and the start-up benchmark
+    imagemagick bc
     # desktop files and packages
     desktop-file-utils appstream
     # fuzzing and the Windows-only sources
@@ -28,5 +30,5 @@ if ((${#missing[@]})); then
     [[ $(id -u) -eq 0 ]] || sudo=(sudo)
     echo "Installing: ${missing[*]}"
     "${sudo[@]}" apt-get update -qq
-    DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+    DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq "${missing[@]}"
 fi

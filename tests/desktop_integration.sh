@@ -15,6 +15,10 @@ trap 'xsession_stop; rm -rf "$work"' EXIT
 printf '#!/bin/sh\nprintf "%%s\\n" "$@" >> "%s/opened"\n' "$work" > "$work/browser"
 chmod +x "$work/browser"
 export BROWSER="$work/browser" QT_QPA_PLATFORM=xcb XDG_RUNTIME_DIR="$work"
+# no desktop's own URL handlers: xdg-open falls back to $BROWSER as on a bare desktop
+mkdir -p "$work/data" "$work/config"
+export XDG_DATA_HOME="$work/data" XDG_DATA_DIRS="$work/data" XDG_CONFIG_HOME="$work/config" XDG_CONFIG_DIRS="$work/config"
+unset XDG_CURRENT_DESKTOP DESKTOP_SESSION KDE_FULL_SESSION GNOME_DESKTOP_SESSION_ID
 unset QT_SCALE_FACTOR
 
 fail() { echo "FAIL: $*"; exit 1; }
