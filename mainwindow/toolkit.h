@@ -1,87 +1,18 @@
-// The few places where Qt's defaults differ from what the windows rely on, each a small
-// named piece; everything else is plain Qt.
+// The thin layer over Qt that both windows are built with. The few places where Qt's
+// defaults differ from what the windows rely on are small named classes of their own.
 #pragma once
 
-#include <QCheckBox>
 #include <QFont>
-#include <QLabel>
-#include <QLineEdit>
-#include <QPushButton>
+#include <QPalette>
 #include <QWidget>
 
+#include "clickonchangecheckbox.h"
+#include "defaultbuttonkeys.h"
+#include "focuslosstextbox.h"
+#include "linecontrol.h"
+#include "picturebox.h"
+
 namespace velmora {
-
-/// A check box whose Click also runs when code changes its value, as the old toolkit did;
-/// writing the value it already has raises nothing.
-class ClickOnChangeCheckBox : public QCheckBox {
-    Q_OBJECT
-public:
-    explicit ClickOnChangeCheckBox(const QString& text, QWidget* parent = nullptr);
-signals:
-    void Click();
-};
-
-/// A text box with a LostFocus that fires only when the focus moves to another control of
-/// the window (Tab, Shift+Tab, a click), not when a menu opens or the window is deactivated.
-/// Typing and pasting stay within the maximum length without splitting a character.
-class FocusLossTextBox : public QLineEdit {
-    Q_OBJECT
-public:
-    explicit FocusLossTextBox(QWidget* parent = nullptr);
-signals:
-    void LostFocus();
-
-protected:
-    void focusOutEvent(QFocusEvent* event) override;
-
-private:
-    void keepWholeCharacters();
-};
-
-/// A picture box: the image at its natural size from the top left, a Click on the mouse
-/// button's release inside it, and a place in the focus order.
-class PictureBox : public QLabel {
-    Q_OBJECT
-public:
-    explicit PictureBox(QWidget* parent = nullptr);
-signals:
-    void Click();
-
-protected:
-    void mousePressEvent(QMouseEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
-
-private:
-    bool pressed_ = false;
-};
-
-/// A line control between two points of its parent, in the window text colour.
-class LineControl : public QWidget {
-public:
-    LineControl(QPoint from, QPoint to, int widthPixels, QWidget* parent);
-
-protected:
-    void paintEvent(QPaintEvent*) override;
-
-private:
-    QPoint from_, to_;
-    int width_;
-};
-
-/// Qt leaves Enter to dialogs and closes dialogs on Esc; the old windows pressed their
-/// default button on Enter (unless a command button had the focus, which takes Enter
-/// itself) and ignored Esc. Installed on a window, this gives it that behaviour.
-class DefaultButtonKeys : public QObject {
-public:
-    DefaultButtonKeys(QWidget* window, QPushButton* defaultButton);
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
-private:
-    QWidget* window_;
-    QPushButton* defaultButton_;
-};
 
 /// A font of the old designs at its point size (as at 96 dpi), with close substitutes where
 /// MS Sans Serif or Arial are missing.

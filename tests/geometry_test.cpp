@@ -4,6 +4,7 @@
 #include <random>
 #include <string>
 
+#include "geometry/codepage.h"
 #include "geometry/coordinate_report.h"
 #include "geometry/locator.h"
 #include "geometry/qrb.h"
@@ -52,6 +53,18 @@ TEST(Decode, FoldsCaseAndPadsShortLocators) {
         SCOPED_TRACE(a);
         EXPECT_EQ(DecodeLocator(a).lat, DecodeLocator(b).lat);
         EXPECT_EQ(DecodeLocator(a).lon, DecodeLocator(b).lon);
+    }
+}
+
+TEST(CodePage1252, EncodesWhatThePageHasAndQuestionMarksTheRest) {
+    const std::pair<char32_t, unsigned char> cases[] = {
+        {U'J', 'J'},      {U'\u00E9', 0xE9}, {U'\u00FF', 0xFF}, {U'\u20AC', 0x80}, {U'\u0178', 0x9F},
+        {U'\u0152', 0x8C}, {U'\u0081', '?'},  {U'\u0416', '?'},  {U'\U0001F4E1', '?'}, {0xD800, '?'},
+        {0x110000, '?'},
+    };
+    for (auto [cp, code] : cases) {
+        SCOPED_TRACE(static_cast<unsigned>(cp));
+        EXPECT_EQ(ToCodePage1252(std::u32string(1, cp)), std::string(1, static_cast<char>(code)));
     }
 }
 

@@ -1,0 +1,23 @@
+#include "linecontrol.h"
+
+#include <QPainter>
+
+namespace velmora {
+
+LineControl::LineControl(QPoint from, QPoint to, int widthPixels, QWidget* parent)
+    : QWidget(parent), width_(widthPixels) {
+    const QRect bounds = QRect(from, to).normalized().adjusted(-widthPixels, -widthPixels, widthPixels, widthPixels);
+    setGeometry(bounds);
+    from_ = from - bounds.topLeft();
+    to_ = to - bounds.topLeft();
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    setFocusPolicy(Qt::NoFocus);
+}
+
+void LineControl::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.setPen(QPen(palette().color(QPalette::WindowText), width_, Qt::SolidLine, Qt::FlatCap));
+    p.drawLine(from_, to_);
+}
+
+}  // namespace velmora
