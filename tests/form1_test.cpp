@@ -29,6 +29,7 @@ private slots:
     void opensAsDesigned();
     void controlsSitWhereTheTableSays_data();
     void controlsSitWhereTheTableSays();
+    void noTextIsClipped();
     void enterBeforeTypingDoesNothing();
     void computes_data();
     void computes();
@@ -158,6 +159,21 @@ void Form1Test::controlsSitWhereTheTableSays() {
         QCOMPARE(l->text(), caption);
     else if (auto* g = qobject_cast<QGroupBox*>(w))
         QCOMPARE(g->title(), caption);
+}
+
+void Form1Test::noTextIsClipped() {
+    for (QWidget* w : form_->centralWidget()->findChildren<QWidget*>()) {
+        if (!qobject_cast<QLabel*>(w) && !qobject_cast<QAbstractButton*>(w))
+            continue;
+        const QSize need = w->sizeHint();
+        QVERIFY2(need.width() <= w->width() && need.height() <= w->height(),
+                 qPrintable(QStringLiteral("%1 needs %2x%3, has %4x%5")
+                                .arg(w->objectName())
+                                .arg(need.width())
+                                .arg(need.height())
+                                .arg(w->width())
+                                .arg(w->height())));
+    }
 }
 
 void Form1Test::enterBeforeTypingDoesNothing() {
