@@ -236,19 +236,23 @@ void Form1::mnuAbout_Click() {
     info.exec();
 }
 
+void Form1::setTopmostBand(long insertAfter) {
+    QRBmdl::Platform().SetWindowPos(winId(), insertAfter, 0, 0, 0, 0, kSwpNoSizeNoMove);
+}
+
 void Form1::releaseOnTop() {
     if (OnTopFlag == -1) {
-        QRBmdl::Platform().SetWindowPos(winId(), kHwndNoTopmost, 0, 0, 0, 0, kSwpNoSizeNoMove);
+        setTopmostBand(kHwndNoTopmost);
         OnTopChk->setChecked(false);  // runs OnTopChk_Click, which releases once more
     }
 }
 
 void Form1::OnTopChk_Click() {
     if (OnTopFlag == 0) {
-        QRBmdl::Platform().SetWindowPos(winId(), kHwndTopmost, 0, 0, 0, 0, kSwpNoSizeNoMove);
+        setTopmostBand(kHwndTopmost);
         OnTopFlag = -1;
     } else {
-        QRBmdl::Platform().SetWindowPos(winId(), kHwndNoTopmost, 0, 0, 0, 0, kSwpNoSizeNoMove);
+        setTopmostBand(kHwndNoTopmost);
         OnTopFlag = 0;
     }
 }

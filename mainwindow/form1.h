@@ -42,6 +42,7 @@ private:
     void nameResults();
     void computeCommand();
     void releaseOnTop();
+    void setTopmostBand(long insertAfter);
 
     void Form_Load();
     void Form_Terminate();

@@ -12,7 +12,7 @@
 namespace velmora::testing {
 
 struct SeenBox {
-    QString className, objectName, title, text;
+    QString objectName, title, text;
     QMessageBox::Icon icon = QMessageBox::NoIcon;
     QList<QString> buttons;
 };
@@ -37,7 +37,6 @@ private:
             return;
         timer_.stop();
         seen_ = true;
-        box_.className = QString::fromLatin1(modal->metaObject()->className());
         box_.objectName = modal->objectName();
         box_.title = modal->windowTitle();
         if (auto* mb = qobject_cast<QMessageBox*>(modal)) {
@@ -60,17 +59,5 @@ private:
     bool seen_ = false;
     SeenBox box_;
 };
-
-/// Types any text, one character (code point) a key press, as a keyboard with an input
-/// method would deliver it; QTest::keyClicks only takes Latin-1.
-inline void typeText(QWidget* widget, const QString& text) {
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const qsizetype n = text.at(i).isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
-        const QString one = text.mid(i, n);
-        QTest::sendKeyEvent(QTest::Press, widget, Qt::Key_unknown, one, Qt::NoModifier);
-        QTest::sendKeyEvent(QTest::Release, widget, Qt::Key_unknown, one, Qt::NoModifier);
-        i += n - 1;
-    }
-}
 
 }  // namespace velmora::testing

@@ -17,6 +17,7 @@
 #include "mainwindow/qrbmdl.h"
 #include "modal_watcher.h"
 #include "recording_platform.h"
+#include "type_text.h"
 
 using namespace velmora;
 using namespace velmora::testing;
