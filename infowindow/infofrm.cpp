@@ -3,9 +3,9 @@
 #include <QLabel>
 #include <QPushButton>
 
-#include "mainwindow/qrbmdl.h"
-#include "mainwindow/toolkit.h"
-#include "mainwindow/twips.h"
+#include "mainwindow/qrbmdl/qrbmdl.h"
+#include "mainwindow/toolkit/toolkit.h"
+#include "mainwindow/toolkit/twips.h"
 
 namespace velmora {
 namespace {

@@ -11,9 +11,9 @@
 #include "geometry/coordinate_report.h"
 #include "geometry/qrb.h"
 #include "infowindow/infofrm.h"
-#include "qrbmdl.h"
-#include "toolkit.h"
-#include "twips.h"
+#include "mainwindow/qrbmdl/qrbmdl.h"
+#include "mainwindow/toolkit/toolkit.h"
+#include "mainwindow/toolkit/twips.h"
 
 namespace velmora {
 namespace {
@@ -63,7 +63,7 @@ std::string fieldCodes(const QString& text) {
 
 }  // namespace
 
-Form1::Form1(QWidget* parent) : QMainWindow(parent) {
+Form1::Form1(PlatformCalls& platform, QWidget* parent) : QMainWindow(parent), platform_(platform) {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Velmora"));
     setWindowIcon(QIcon(QStringLiteral(":/velmora/velmora.png")));
@@ -237,7 +237,7 @@ void Form1::mnuAbout_Click() {
 }
 
 void Form1::setTopmostBand(long insertAfter) {
-    QRBmdl::Platform().SetWindowPos(winId(), insertAfter, 0, 0, 0, 0, kSwpNoSizeNoMove);
+    platform_.SetWindowPos(winId(), insertAfter, 0, 0, 0, 0, kSwpNoSizeNoMove);
 }
 
 void Form1::releaseOnTop() {
@@ -258,7 +258,7 @@ void Form1::OnTopChk_Click() {
 }
 
 void Form1::VopHomePct_Click() {
-    QRBmdl::Platform().ShellExecuteA(winId(), nullptr, VELMORA_HOME_URL, nullptr, "c:\\", kSwShowNormal);
+    platform_.ShellExecuteA(winId(), nullptr, VELMORA_HOME_URL, nullptr, "c:\\", kSwShowNormal);
 }
 
 }  // namespace velmora

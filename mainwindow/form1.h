@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "geometry/locator.h"
+#include "mainwindow/qrbmdl/qrbmdl.h"
 
 class QAction;
 class QGroupBox;
@@ -22,7 +23,9 @@ class PictureBox;
 class Form1 : public QMainWindow {
     Q_OBJECT
 public:
-    explicit Form1(QWidget* parent = nullptr);
+    /// platform: the calls that put the window on top and open the home page; the real
+    /// ones of this system unless a test hands in its own. Not owned.
+    explicit Form1(PlatformCalls& platform = QRBmdl::Platform(), QWidget* parent = nullptr);
     ~Form1() override;
 
     /// 0 while the window is not topmost, -1 while it is.
@@ -58,6 +61,7 @@ private:
     void OnTopChk_Click();
     void VopHomePct_Click();
 
+    PlatformCalls& platform_;
     StationCoords coords_;
     std::int16_t OnTopFlag = 0;
 

@@ -6,9 +6,8 @@
 
 #include "infowindow/infofrm.h"
 #include "mainwindow/form1.h"
-#include "mainwindow/qrbmdl.h"
 #include "modal_watcher.h"
-#include "recording_platform.h"
+#include "window_fixture.h"
 
 using namespace velmora;
 using namespace velmora::testing;
@@ -26,17 +25,13 @@ class AccessibilityTest : public QObject {
     Q_OBJECT
 
 private slots:
-    void initTestCase() {
-        QRBmdl::SetPlatform(&platform_);
-        QRBmdl::SetProgramEnd([] {});
-    }
     void controlsHaveNames_data();
     void controlsHaveNames();
     void boxesAreReadWithTheirText();
     void infoWindowPictureHasAName();
 
 private:
-    RecordingPlatformCalls platform_;
+    WindowFixture env_;
 };
 
 void AccessibilityTest::controlsHaveNames_data() {
@@ -65,7 +60,7 @@ void AccessibilityTest::controlsHaveNames() {
     QFETCH(QAccessible::Role, role);
     QFETCH(QString, before);
     QFETCH(QString, after);
-    Form1 form;
+    Form1 form(env_.platform);
     form.show();
     QVERIFY(QTest::qWaitForWindowActive(&form));
     QWidget* w = form.findChild<QWidget*>(control);
@@ -80,7 +75,7 @@ void AccessibilityTest::controlsHaveNames() {
 }
 
 void AccessibilityTest::boxesAreReadWithTheirText() {
-    Form1 form;
+    Form1 form(env_.platform);
     form.show();
     QVERIFY(QTest::qWaitForWindowActive(&form));
     QTest::keyClicks(form.findChild<QLineEdit*>("LxLocator"), "JN61FW");

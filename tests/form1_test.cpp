@@ -11,10 +11,9 @@
 #include <QTest>
 
 #include "mainwindow/form1.h"
-#include "mainwindow/qrbmdl.h"
 #include "modal_watcher.h"
-#include "recording_platform.h"
 #include "type_text.h"
+#include "window_fixture.h"
 
 using namespace velmora;
 using namespace velmora::testing;
@@ -23,7 +22,6 @@ class Form1Test : public QObject {
     Q_OBJECT
 
 private slots:
-    void initTestCase();
     void init();
     void cleanup();
 
@@ -62,19 +60,13 @@ private:
     void typeLocators(const QString& home, const QString& dx);
 
     Form1* form_ = nullptr;
-    RecordingPlatformCalls platform_;
-    int programEnds_ = 0;
+    WindowFixture env_;
+    RecordingPlatformCalls& platform_ = env_.platform;
 };
 
-void Form1Test::initTestCase() {
-    QRBmdl::SetPlatform(&platform_);
-    QRBmdl::SetProgramEnd([this] { ++programEnds_; });
-}
-
 void Form1Test::init() {
-    platform_.clear();
-    programEnds_ = 0;
-    form_ = new Form1;
+    env_.reset();
+    form_ = new Form1(platform_);
     form_->show();
     form_->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(form_));
@@ -83,8 +75,7 @@ void Form1Test::init() {
 void Form1Test::cleanup() {
     delete form_;
     form_ = nullptr;
-    for (QWidget* w : QApplication::topLevelWidgets())
-        QVERIFY2(!w->isVisible(), qPrintable(w->objectName() + " left open"));
+    QVERIFY2(WindowFixture::openWindows().isEmpty(), qPrintable(WindowFixture::openWindows().join(", ") + " left open"));
 }
 
 void Form1Test::typeLocators(const QString& home, const QString& dx) {
@@ -235,8 +226,10 @@ void Form1Test::computes() {
         QTest::keyClick(dxField, Qt::Key_Tab);
     else if (finish == "backtab")
         QTest::keyClick(dxField, Qt::Key_Backtab, Qt::ShiftModifier);
-    else
+    else if (finish == "click")
         QTest::mouseClick(control<QPushButton>("esegui"), Qt::LeftButton);
+    else
+        QFAIL(qPrintable("unknown way to finish: " + finish));
     QCOMPARE(dxField->text(), dxShown);
     QCOMPARE(results(), shown);
 }
@@ -281,7 +274,7 @@ void Form1Test::escapeDoesNothing() {
         QCOMPARE(QApplication::focusWidget(), w);
     }
     QVERIFY(form_->isVisible());
-    QCOMPARE(programEnds_, 0);
+    QCOMPARE(env_.programEnds, 0);
     QCOMPARE(control<QLineEdit>("DxLocator")->text(), QStringLiteral("JN45FL"));
     QVERIFY(!control<QCheckBox>("OnTopChk")->isChecked());
 }
@@ -368,10 +361,12 @@ void Form1Test::exitPaths() {
         QMenu* file = control<QMenu>("mnuFile");
         QTRY_VERIFY(file->isVisible());
         QTest::keyClick(file, Qt::Key_U);
-    } else {
+    } else if (how == "close") {
         form_->close();
+    } else {
+        QFAIL(qPrintable("unknown way out: " + how));
     }
-    QCOMPARE(programEnds_, 1);
+    QCOMPARE(env_.programEnds, 1);
 }
 
 void Form1Test::onTopToggleFollowsTheFlag() {

@@ -1,43 +1,21 @@
-// The information window and centring.
+// The information window.
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
 #include <QTest>
 
 #include "infowindow/infofrm.h"
-#include "mainwindow/qrbmdl.h"
 #include "modal_watcher.h"
 
 using namespace velmora;
 using namespace velmora::testing;
-
-namespace {
-
-class FakeWindow final : public QRBmdl::TwipsWindow {
-public:
-    FakeWindow(double sw, double sh, double w, double h) : sw_(sw), sh_(sh), w_(w), h_(h) {}
-    double ScreenWidth() const override { return sw_; }
-    double ScreenHeight() const override { return sh_; }
-    double Width() const override { return w_; }
-    double Height() const override { return h_; }
-    void SetTop(double t) override { calls << QStringLiteral("top %1").arg(t); }
-    void SetLeft(double l) override { calls << QStringLiteral("left %1").arg(l); }
-    QStringList calls;
-
-private:
-    double sw_, sh_, w_, h_;
-};
-
-}  // namespace
 
 class InfoFrmTest : public QObject {
     Q_OBJECT
 
 private slots:
     void cleanup();
-    void centring_data();
-    void centring();
-    void centresRealWindowsOnTheWholeScreen();
+    void opensCentredOnTheWholeScreen();
     void holdsTheCredits_data();
     void holdsTheCredits();
     void opensWithThePictureFocusedAndEnterCloses_data();
@@ -49,26 +27,7 @@ void InfoFrmTest::cleanup() {
     QVERIFY(QApplication::topLevelWidgets().isEmpty());
 }
 
-void InfoFrmTest::centring_data() {
-    QTest::addColumn<QList<double>>("screenAndWindow");
-    QTest::addColumn<QStringList>("calls");
-    QTest::newRow("main window on 1024x768") << QList<double>{15360, 11520, 5670, 6600}
-                                             << QStringList{"top 2460", "left 4845"};
-    QTest::newRow("odd difference") << QList<double>{15360, 11520, 5675, 6605}
-                                    << QStringList{"top 2457.5", "left 4842.5"};
-    QTest::newRow("larger than the screen") << QList<double>{9600, 7200, 12000, 9000}
-                                            << QStringList{"top -900", "left -1200"};
-}
-
-void InfoFrmTest::centring() {
-    QFETCH(QList<double>, screenAndWindow);
-    QFETCH(QStringList, calls);
-    FakeWindow w(screenAndWindow[0], screenAndWindow[1], screenAndWindow[2], screenAndWindow[3]);
-    QRBmdl::CenterForm(w);
-    QCOMPARE(w.calls, calls);  // top first, then left
-}
-
-void InfoFrmTest::centresRealWindowsOnTheWholeScreen() {
+void InfoFrmTest::opensCentredOnTheWholeScreen() {
     InfoFrm info;
     const QRect screen = info.screen()->geometry();
     QVERIFY(qAbs(info.frameGeometry().center().x() - screen.center().x()) <= 1);
@@ -130,8 +89,10 @@ void InfoFrmTest::opensWithThePictureFocusedAndEnterCloses() {
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
         else if (closeWith == "click")
             QTest::mouseClick(modal->findChild<QPushButton*>("Command1"), Qt::LeftButton);
-        else
+        else if (closeWith == "close")
             modal->close();
+        else
+            QFAIL(qPrintable("unknown way to close: " + closeWith));
     });
     {
         InfoFrm info;

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "mainwindow/platform.h"
+#include "mainwindow/qrbmdl/platform.h"
 
 namespace velmora::testing {
 

@@ -14,10 +14,9 @@
 #include <fstream>
 
 #include "mainwindow/form1.h"
-#include "mainwindow/qrbmdl.h"
 #include "modal_watcher.h"
-#include "recording_platform.h"
 #include "type_text.h"
+#include "window_fixture.h"
 
 using namespace velmora;
 using namespace velmora::testing;
@@ -54,16 +53,11 @@ class SoakTest : public QObject {
     Q_OBJECT
 
 private slots:
-    void initTestCase() {
-        QRBmdl::SetPlatform(&platform_);
-        QRBmdl::SetProgramEnd([this] { ++ends_; });
-    }
     void randomUse();
     void modalWindowsLeaveNothingBehind();
 
 private:
-    RecordingPlatformCalls platform_;
-    int ends_ = 0;
+    WindowFixture env_;
 };
 
 void SoakTest::randomUse() {
@@ -76,7 +70,7 @@ void SoakTest::randomUse() {
     qInfo("soak seed %u, %d steps (replay with VELMORA_SOAK_SEED=%u)", seed, steps, seed);
     QRandomGenerator rng(seed);
 
-    Form1 form;
+    Form1 form(env_.platform);
     form.show();
     QVERIFY(QTest::qWaitForWindowActive(&form));
     auto* home = form.findChild<QLineEdit*>("LxLocator");
@@ -165,12 +159,12 @@ void SoakTest::randomUse() {
         QVERIFY2(!QApplication::activeModalWidget(), qPrintable(fail(step, "a modal window stayed open")));
         for (QWidget* w : QApplication::topLevelWidgets())
             QVERIFY2(w == &form || !w->isVisible(), qPrintable(fail(step, "a window was left behind")));
-        QVERIFY2(form.isVisible() && ends_ == 0, qPrintable(fail(step, "the program ended")));
+        QVERIFY2(form.isVisible() && env_.programEnds == 0, qPrintable(fail(step, "the program ended")));
     }
 }
 
 void SoakTest::modalWindowsLeaveNothingBehind() {
-    Form1 form;
+    Form1 form(env_.platform);
     form.show();
     QVERIFY(QTest::qWaitForWindowActive(&form));
     QTest::keyClicks(form.findChild<QLineEdit*>("LxLocator"), "JN61FV");

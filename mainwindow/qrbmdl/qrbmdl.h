@@ -4,7 +4,7 @@
 
 #include <functional>
 
-#include "platform.h"
+#include "mainwindow/qrbmdl/platform.h"
 
 class QWidget;
 
@@ -29,10 +29,8 @@ void CenterForm(TwipsWindow& form);
 /// CenterForm for a Qt top-level window, on the screen it is on.
 void CenterForm(QWidget* form);
 
-/// The platform calls the windows make: the Windows or Linux ones, or a test's fake.
+/// The platform calls of the system the program runs on: the Windows or the Linux ones.
 PlatformCalls& Platform();
-/// Replaces the platform calls (nullptr restores the real ones); not owned.
-void SetPlatform(PlatformCalls* calls);
 
 /// Ends the program at once: every window is closed and the process exits with status 0.
 void EndProgram();

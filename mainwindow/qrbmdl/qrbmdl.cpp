@@ -4,8 +4,7 @@
 #include <QScreen>
 #include <QWidget>
 
-#include "linux_platform_calls.h"
-#include "twips.h"
+#include "mainwindow/toolkit/twips.h"
 
 namespace velmora::QRBmdl {
 namespace {
@@ -29,16 +28,7 @@ private:
     QWidget* w_;
 };
 
-PlatformCalls* gPlatform = nullptr;
 std::function<void()> gProgramEnd;
-
-PlatformCalls* realPlatform() {
-#ifdef _WIN32
-    return Win32PlatformCalls();
-#else
-    return LinuxPlatformCalls();
-#endif
-}
 
 void endForReal() {
     // quitting leaves every event loop, the nested one of a modal window included
@@ -60,9 +50,13 @@ void CenterForm(QWidget* form) {
     CenterForm(w);
 }
 
-PlatformCalls& Platform() { return gPlatform ? *gPlatform : *realPlatform(); }
-
-void SetPlatform(PlatformCalls* calls) { gPlatform = calls; }
+PlatformCalls& Platform() {
+#ifdef _WIN32
+    return *Win32PlatformCalls();
+#else
+    return *LinuxPlatformCalls();
+#endif
+}
 
 void EndProgram() {
     if (gProgramEnd)

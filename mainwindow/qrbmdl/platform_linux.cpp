@@ -1,4 +1,4 @@
-#include "linux_platform_calls.h"
+#include "mainwindow/qrbmdl/platform.h"
 
 #include <QDesktopServices>
 #include <QGuiApplication>

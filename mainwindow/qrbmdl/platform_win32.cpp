@@ -1,11 +1,10 @@
-// Compiled only for Windows; stands alone so a cross compiler can check it.
-#ifdef _WIN32
+// user32 and shell32 themselves; built for Windows only.
 
 #include <windows.h>
 
 #include <string>
 
-#include "platform.h"
+#include "mainwindow/qrbmdl/platform.h"
 
 namespace velmora {
 namespace {
@@ -43,4 +42,3 @@ PlatformCalls* Win32PlatformCalls() {
 
 }  // namespace velmora
 
-#endif  // _WIN32

@@ -31,7 +31,14 @@ public:
                                const char* directory, int showCommand) = 0;
 };
 
-/// The Windows implementation (compiled under _WIN32 only).
+/// The Windows implementation: user32 and shell32 themselves (platform_win32.cpp, built on
+/// Windows only).
 PlatformCalls* Win32PlatformCalls();
+
+/// The same effects on a Linux desktop (platform_linux.cpp, built elsewhere): on X11 the
+/// EWMH _NET_WM_STATE_ABOVE state asked of the window manager for the mapped window,
+/// otherwise Qt's stays-on-top hint; URLs go to the user's default handler through
+/// QDesktopServices.
+PlatformCalls* LinuxPlatformCalls();
 
 }  // namespace velmora
