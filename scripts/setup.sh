@@ -18,17 +18,34 @@ packages=(
     desktop-file-utils appstream
     # fuzzing and the Windows-only sources
     clang-14 libclang-rt-14-dev g++-mingw-w64-x86-64 binutils-mingw-w64-x86-64
+    # the WGS84 geodesics and their reference tool
+    libgeographiclib-dev geographiclib-tools
+    # Debian's package checks, and reading Windows resources back
+    lintian icoutils
+    # GoogleTest's sources, cross-built for the Windows geometry tests
+    googletest
 )
+# Wine's recommends would bring a whole desktop stack; the tests need none of it.
+lean_packages=(wine wine64)
 
-missing=()
-for p in "${packages[@]}"; do
-    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
-done
+missing_of() {
+    local p
+    for p in "$@"; do
+        dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || echo "$p"
+    done
+}
+mapfile -t missing < <(missing_of "${packages[@]}")
+mapfile -t missing_lean < <(missing_of "${lean_packages[@]}")
 
-if ((${#missing[@]})); then
+if ((${#missing[@]} + ${#missing_lean[@]})); then
     sudo=()
     [[ $(id -u) -eq 0 ]] || sudo=(sudo)
-    echo "Installing: ${missing[*]}"
+    echo "Installing: ${missing[*]} ${missing_lean[*]}"
     "${sudo[@]}" apt-get update -qq
-    DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq "${missing[@]}"
+    if ((${#missing[@]})); then
+        DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq "${missing[@]}"
+    fi
+    if ((${#missing_lean[@]})); then
+        DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing_lean[@]}"
+    fi
 fi
