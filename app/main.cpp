@@ -1,12 +1,22 @@
 #include <QApplication>
 
+#include "commandline.h"
 #include "mainwindow/form1.h"
 
 int main(int argc, char* argv[]) {
+    QCoreApplication::setApplicationName(QStringLiteral("Velmora"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(VELMORA_VERSION));
+    if (const std::optional<int> answered = velmora::AnswerWithoutWindow(argc, argv))
+        return *answered;
+
     QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Velmora"));
     QApplication::setDesktopFileName(QStringLiteral(VELMORA_APP_ID));
+    const velmora::StartRequest start = velmora::ReadStartRequest(QApplication::arguments());
+    if (start.exitStatus)
+        return *start.exitStatus;
     velmora::Form1 form;
+    if (start.locators)
+        form.typeAndCompute(start.locators->first, start.locators->second);
     form.show();
     return QApplication::exec();
 }

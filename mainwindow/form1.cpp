@@ -205,6 +205,15 @@ void Form1::DxLocator_LostFocus() {
 
 void Form1::esegui_Click() { computeCommand(); }
 
+void Form1::typeAndCompute(const QString& home, const QString& dx) {
+    // setText keeps to the field's maximum length, as typing does
+    LxLocator->setText(home);
+    LxLocator_LostFocus();
+    DxLocator->setText(dx);
+    DxLocator->setFocus();
+    esegui_Click();  // Enter presses the default button without moving the focus
+}
+
 void Form1::computeCommand() {
     const GeoPoint home = DecodeLocator(fieldCodes(LxLocator->text()));
     coords_.LxLon = home.lon;

@@ -28,6 +28,11 @@ public:
     explicit Form1(PlatformCalls& platform = QRBmdl::Platform(), QWidget* parent = nullptr);
     ~Form1() override;
 
+    /// Fills both fields as if the user had typed home, moved on, typed dx and pressed
+    /// Enter: every change, focus-loss and compute event runs as it would then, and the DX
+    /// field keeps the focus. For the locators given on the command line.
+    void typeAndCompute(const QString& home, const QString& dx);
+
     /// 0 while the window is not topmost, -1 while it is.
     std::int16_t onTopFlag() const { return OnTopFlag; }
 

@@ -44,6 +44,7 @@ private slots:
     void infosReleasesOnTopFirst_data();
     void infosReleasesOnTopFirst();
     void pictureOpensTheHomePage();
+    void startsWithTheCommandLinesLocators();
 
 private:
     template <typename T>
@@ -433,6 +434,22 @@ void Form1Test::pictureOpensTheHomePage() {
     QCOMPARE(c.directory, std::optional<std::string>("c:\\"));
     QCOMPARE(c.show, 1);
     QCOMPARE(QApplication::focusWidget(), control<QWidget>("VopHomePct"));
+}
+
+void Form1Test::startsWithTheCommandLinesLocators() {
+    delete form_;
+    form_ = new Form1(platform_);
+    QSignalSpy computed(form_, &Form1::computed);
+    form_->typeAndCompute("jn61fv", "fn31pr");
+    form_->show();
+    QVERIFY(QTest::qWaitForWindowActive(form_));
+    QCOMPARE(computed.count(), 1);
+    QCOMPARE(results(), QStringList({"6736", "301", "58"}));
+    // as after typing and Enter: home upper-cased on leaving, DX still as typed and focused
+    QCOMPARE(control<QLineEdit>("LxLocator")->text(), QStringLiteral("JN61FV"));
+    QCOMPARE(control<QLineEdit>("DxLocator")->text(), QStringLiteral("fn31pr"));
+    QCOMPARE(QApplication::focusWidget(), control<QLineEdit>("DxLocator"));
+    QVERIFY(control<QPushButton>("Command2")->isEnabled());
 }
 
 QTEST_MAIN(Form1Test)
