@@ -6,9 +6,13 @@
 #include <QLayout>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QToolTip>
 
 #include "geometry/codepage.h"
+#include "geodesic/wgs84.h"
 #include "geometry/coordinate_report.h"
+#include "geometry/longpath.h"
+#include "geometry/maidenhead.h"
 #include "geometry/qrb.h"
 #include "infowindow/infofrm.h"
 #include "mainwindow/qrbmdl/qrbmdl.h"
@@ -56,6 +60,51 @@ QLabel* label(QWidget* parent, const char* name, const QString& caption, const Q
 
 QString shownNumber(double wholeNumber) { return QString::number(static_cast<qlonglong>(wholeNumber)); }
 
+// What hovering a result adds to the classic number: the other way round the Earth, the
+// miles, and the distance on the ellipsoid, at the points the number was computed from.
+struct ResultTips {
+    QString qrb, localAzi, dxAzi;
+};
+
+ResultTips resultTips(GeoPoint home, GeoPoint dx) {
+    const QChar degree(0x00B0);
+    const LongPathResult longPath = ComputeLongPath(home, dx);
+    const Wgs84Result wgs84 = ComputeWgs84(ToLatLon(home), ToLatLon(dx));
+    const QString miles = QStringLiteral("In miglia: %1 mi").arg(shownNumber(ComputeQrbMiles(home, dx)));
+    const QString ellipsoid = QStringLiteral("WGS84: %1 km").arg(wgs84.km, 0, 'f', 1);
+    if (!longPath.HasDirection) {
+        const QString same = QStringLiteral("Percorso lungo e WGS84: nessuna direzione, i due punti coincidono");
+        return {QStringLiteral("Percorso lungo: nessuno, i due punti coincidono\n") + miles + QLatin1Char('\n') +
+                    ellipsoid,
+                same, same};
+    }
+    const auto bearing = [&](double longAzi, double wgs84Azi) {
+        return QStringLiteral("Percorso lungo: %1%2\nWGS84: %3%2")
+            .arg(shownNumber(longAzi), degree, QString::number(wgs84Azi, 'f', 1));
+    };
+    return {QStringLiteral("Percorso lungo: %1 km\n").arg(shownNumber(longPath.Qrb)) + miles + QLatin1Char('\n') +
+                ellipsoid,
+            bearing(longPath.LocalAzi, wgs84.localAzi), bearing(longPath.DXAzi, wgs84.dxAzi)};
+}
+
+// The field takes locators of 4 or 6 characters; for anything else, what to type where.
+// Only a hint: the computation still decodes the text the classic way.
+QString locatorHint(const QString& text) {
+    if (text.isEmpty())
+        return {};
+    const LocatorParse parsed = ParseLocator(text.toStdString());
+    if (!parsed)
+        return QString::fromStdString(LocatorErrorText(parsed.error));
+    if (parsed.square->length == 2)
+        return QString::fromStdString(LocatorErrorText({3, LocatorExpected::SquareDigit}));
+    return {};
+}
+
+void showHint(QWidget* field, const QString& hint) {
+    field->setToolTip(hint);
+    field->setAccessibleDescription(hint);
+}
+
 std::string fieldCodes(const QString& text) {
     const QList<uint> ucs4 = text.toUcs4();
     return ToCodePage1252(std::u32string(ucs4.begin(), ucs4.end()));
@@ -70,6 +119,7 @@ Form1::Form1(PlatformCalls& platform, QWidget* parent) : QMainWindow(parent), pl
     // a fixed caption bar without system menu, close, minimize or maximize button
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::MSWindowsFixedSizeDialogHint);
     setFont(DefaultDesignFont());
+    QToolTip::setFont(DefaultDesignFont());
     createControls();
     layOutControls();
     connectEvents();
@@ -190,11 +240,19 @@ void Form1::Form_Load() { QRBmdl::CenterForm(this); }
 void Form1::Form_Terminate() { QRBmdl::EndProgram(); }
 
 void Form1::LxLocator_Change() {
+    enableCommands();
+    showHint(LxLocator, locatorHint(LxLocator->text()));
+}
+
+void Form1::DxLocator_Change() {
+    enableCommands();
+    showHint(DxLocator, locatorHint(DxLocator->text()));
+}
+
+void Form1::enableCommands() {
     esegui->setEnabled(true);
     Command2->setEnabled(true);
 }
-
-void Form1::DxLocator_Change() { LxLocator_Change(); }
 
 void Form1::LxLocator_LostFocus() { LxLocator->setText(LxLocator->text().toUpper()); }
 
@@ -226,6 +284,11 @@ void Form1::computeCommand() {
     SSLocalAzi->setText(shownNumber(r.LocalAzi));
     SSDXAzi->setText(shownNumber(r.DXAzi));
     SSQRB->setText(shownNumber(r.Qrb));
+    const ResultTips tips = resultTips(home, dx);
+    for (auto [result, tip] : {std::pair(SSQRB, tips.qrb), {SSLocalAzi, tips.localAzi}, {SSDXAzi, tips.dxAzi}}) {
+        result->setToolTip(tip);
+        result->setAccessibleDescription(tip);
+    }
     nameResults();
     emit computed();
 }

@@ -49,6 +49,7 @@ private:
     void connectEvents();
     void nameResults();
     void computeCommand();
+    void enableCommands();
     void releaseOnTop();
     void setTopmostBand(long insertAfter);
 

@@ -28,6 +28,7 @@ private slots:
     void controlsHaveNames_data();
     void controlsHaveNames();
     void boxesAreReadWithTheirText();
+    void resultsAndHintsAreDescribed();
     void infoWindowPictureHasAName();
 
 private:
@@ -92,6 +93,29 @@ void AccessibilityTest::boxesAreReadWithTheirText() {
     QCOMPARE(role, QAccessible::AlertMessage);
     QCOMPARE(name, QStringLiteral("Errore !!!"));
     QVERIFY2(description.startsWith("ATTENZIONE !!!\n\nNon sono stati introdotti dati"), qPrintable(description));
+}
+
+void AccessibilityTest::resultsAndHintsAreDescribed() {
+    Form1 form(env_.platform);
+    form.show();
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+    auto description = [&](const char* name) {
+        return QAccessible::queryAccessibleInterface(form.findChild<QWidget*>(name))->text(QAccessible::Description);
+    };
+    auto* home = form.findChild<QLineEdit*>("LxLocator");
+    QTest::keyClicks(home, "JN6");
+    QCOMPARE(description("LxLocator"), QStringLiteral("Posizione 4: ci vuole una cifra da 0 a 9"));
+    QTest::keyClicks(home, "1FW");
+    QCOMPARE(description("LxLocator"), QString());
+    QCOMPARE(description("SSQRB"), QString());
+    QTest::keyClick(home, Qt::Key_Tab);
+    QTest::keyClicks(form.findChild<QLineEdit*>("DxLocator"), "JO62QM");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    for (const char* result : {"SSQRB", "SSLocalAzi", "SSDXAzi"}) {
+        const QString told = description(result);
+        QVERIFY2(told.startsWith(QStringLiteral("Percorso lungo: ")), result);
+        QCOMPARE(told, form.findChild<QWidget*>(result)->toolTip());
+    }
 }
 
 void AccessibilityTest::infoWindowPictureHasAName() {

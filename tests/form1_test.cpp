@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
+#include <QToolTip>
 
 #include "mainwindow/form1.h"
 #include "modal_watcher.h"
@@ -45,6 +46,10 @@ private slots:
     void infosReleasesOnTopFirst();
     void pictureOpensTheHomePage();
     void startsWithTheCommandLinesLocators();
+    void resultsTellMoreOnHover_data();
+    void resultsTellMoreOnHover();
+    void mistypedLocatorGetsAHint_data();
+    void mistypedLocatorGetsAHint();
 
 private:
     template <typename T>
@@ -59,6 +64,7 @@ private:
                 control<QLabel>("SSDXAzi")->text()};
     }
     void typeLocators(const QString& home, const QString& dx);
+    QString hover(const char* name);
 
     Form1* form_ = nullptr;
     WindowFixture env_;
@@ -83,6 +89,17 @@ void Form1Test::typeLocators(const QString& home, const QString& dx) {
     typeText(control<QLineEdit>("LxLocator"), home);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     typeText(control<QLineEdit>("DxLocator"), dx);
+}
+
+QString Form1Test::hover(const char* name) {
+    QWidget* w = control<QWidget>(name);
+    QTest::mouseMove(w);
+    if (!QTest::qWaitFor([&] { return QToolTip::isVisible() && QToolTip::text() == w->toolTip(); }, 3000))
+        return QStringLiteral("<no tooltip shown>");
+    const QString shown = QToolTip::text();
+    QToolTip::hideText();
+    QTest::mouseMove(control<QWidget>("Label1"));
+    return shown;
 }
 
 void Form1Test::opensAsDesigned() {
@@ -450,6 +467,81 @@ void Form1Test::startsWithTheCommandLinesLocators() {
     QCOMPARE(control<QLineEdit>("DxLocator")->text(), QStringLiteral("fn31pr"));
     QCOMPARE(QApplication::focusWidget(), control<QLineEdit>("DxLocator"));
     QVERIFY(control<QPushButton>("Command2")->isEnabled());
+}
+
+void Form1Test::resultsTellMoreOnHover_data() {
+    QTest::addColumn<QString>("home");
+    QTest::addColumn<QString>("dx");
+    QTest::addColumn<QStringList>("shown");
+    QTest::addColumn<QStringList>("tips");  // SSQRB, SSLocalAzi, SSDXAzi
+    const QString deg = QString(QChar(0x00B0));
+    QTest::newRow("Rome to New England")
+        << "JN61FV" << "FN31PR" << QStringList{"6736", "301", "58"}
+        // WGS84 as GeodSolve -i gives it for the classic points: 6753078.497 m, azimuths -58.615
+        // at home and -121.627 + 180 at DX; 6736 + 33296 km is the sphere's 40032.6 km
+        << QStringList{"Percorso lungo: 33296 km\nIn miglia: 4186 mi\nWGS84: 6753.1 km",
+                       "Percorso lungo: 121" + deg + "\nWGS84: 301.4" + deg,
+                       "Percorso lungo: 238" + deg + "\nWGS84: 58.4" + deg};
+    const QString none = "Percorso lungo e WGS84: nessuna direzione, i due punti coincidono";
+    QTest::newRow("same locator") << "JN61FV" << "JN61FV" << QStringList{"0", "0", "0"}
+                                  << QStringList{"Percorso lungo: nessuno, i due punti coincidono\nIn miglia: 0 mi\n"
+                                                 "WGS84: 0.0 km",
+                                                 none, none};
+}
+
+void Form1Test::resultsTellMoreOnHover() {
+    QFETCH(QString, home);
+    QFETCH(QString, dx);
+    QFETCH(QStringList, shown);
+    QFETCH(QStringList, tips);
+    for (const char* name : {"SSQRB", "SSLocalAzi", "SSDXAzi"})
+        QVERIFY2(control<QLabel>(name)->toolTip().isEmpty(), name);  // nothing to tell before a computation
+    typeLocators(home, dx);
+    QTest::keyClick(control<QLineEdit>("DxLocator"), Qt::Key_Return);
+    QCOMPARE(results(), shown);  // the classic numbers, as ever
+    const char* names[] = {"SSQRB", "SSLocalAzi", "SSDXAzi"};
+    for (int i = 0; i < 3; ++i) {
+        QCOMPARE(hover(names[i]), tips[i]);
+        QCOMPARE(control<QLabel>(names[i])->accessibleDescription(), tips[i]);
+    }
+}
+
+void Form1Test::mistypedLocatorGetsAHint_data() {
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("hint");
+    QTest::addColumn<QStringList>("shown");  // computed with FN31PR as DX
+    const QString digit = "Posizione 4: ci vuole una cifra da 0 a 9";
+    QTest::newRow("letter for a digit") << "JN6IFV" << digit << QStringList{"6794", "302", "59"};
+    QTest::newRow("half typed") << "JN6" << digit << QStringList{};
+    QTest::newRow("field only") << "JN" << "Posizione 3: ci vuole una cifra da 0 a 9" << QStringList{};
+    QTest::newRow("one subsquare letter") << "JN61F" << "Posizione 6: ci vuole una lettera da A a X"
+                                          << QStringList{};
+    QTest::newRow("field beyond R") << "SS00AA" << "Posizione 1: ci vuole una lettera da A a R" << QStringList{};
+    QTest::newRow("valid, lower case") << "jn61fv" << "" << QStringList{"6736", "301", "58"};
+    QTest::newRow("valid square") << "JN61" << "" << QStringList{};
+}
+
+void Form1Test::mistypedLocatorGetsAHint() {
+    QFETCH(QString, typed);
+    QFETCH(QString, hint);
+    QFETCH(QStringList, shown);
+    auto* home = control<QLineEdit>("LxLocator");
+    QSignalSpy changes(home, &QLineEdit::textChanged);
+    typeText(home, typed);
+    QCOMPARE(changes.count(), typed.size());  // one change a key, as without hints
+    QCOMPARE(home->toolTip(), hint);
+    QCOMPARE(home->accessibleDescription(), hint);
+    if (!hint.isEmpty())
+        QCOMPARE(hover("LxLocator"), hint);
+    if (!shown.isEmpty()) {
+        QTest::keyClick(home, Qt::Key_Tab);
+        typeText(control<QLineEdit>("DxLocator"), "FN31PR");
+        QTest::keyClick(control<QLineEdit>("DxLocator"), Qt::Key_Return);
+        QCOMPARE(results(), shown);
+        QCOMPARE(control<QLineEdit>("DxLocator")->toolTip(), QString());
+    }
+    home->clear();  // an emptied field has nothing to say
+    QCOMPARE(home->toolTip(), QString());
 }
 
 QTEST_MAIN(Form1Test)
