@@ -1,5 +1,7 @@
 #include "app/displaychoice.h"
 
+#include <QCoreApplication>
+#include <QtGlobal>
 #include <cstdio>
 #include <cstdlib>
 #include <string_view>
@@ -19,6 +21,26 @@ bool platformOnCommandLine(std::span<char* const> args) {
     return false;
 }
 
+#if !defined(_WIN32) && !defined(__APPLE__)
+QtMessageHandler qtHandler = nullptr;
+
+const char* shown(const char* value) { return isSet(value) ? value : "-"; }
+
+// A display that is named but does not open (no X server there, no authorization) makes Qt
+// end with a fatal message and a core dump while the application object is being made;
+// that one becomes a plain failing exit. Later fatal messages keep Qt's handling.
+void startupHandler(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+    if (type == QtFatalMsg && QCoreApplication::startingUp()) {
+        std::fprintf(stderr,
+                     "Velmora: impossibile aprire lo schermo (QT_QPA_PLATFORM=%s, DISPLAY=%s): avviare Velmora "
+                     "nella sessione grafica oppure impostare DISPLAY su uno schermo attivo\n",
+                     shown(std::getenv("QT_QPA_PLATFORM")), shown(std::getenv("DISPLAY")));
+        std::_Exit(1);
+    }
+    qtHandler(type, context, message);
+}
+#endif
+
 }  // namespace
 
 DisplayChoice ChooseDisplay(std::span<char* const> args, const char* qpaPlatform, const char* x11Display,
@@ -32,12 +54,10 @@ DisplayChoice ChooseDisplay(std::span<char* const> args, const char* qpaPlatform
     return {"", false};
 }
 
-bool PrepareDisplay(int argc, char* argv[]) {
 #if defined(_WIN32) || defined(__APPLE__)
-    (void)argc;
-    (void)argv;
-    return true;
+bool PrepareDisplay(int, char*[]) { return true; }
 #else
+bool PrepareDisplay(int argc, char* argv[]) {
     const DisplayChoice choice = ChooseDisplay(std::span<char* const>(argv, std::size_t(argc)),
                                                std::getenv("QT_QPA_PLATFORM"), std::getenv("DISPLAY"),
                                                std::getenv("WAYLAND_DISPLAY"));
@@ -49,8 +69,9 @@ bool PrepareDisplay(int argc, char* argv[]) {
     }
     if (!choice.platform.empty())
         setenv("QT_QPA_PLATFORM", choice.platform.c_str(), 1);
+    qtHandler = qInstallMessageHandler(startupHandler);
     return true;
-#endif
 }
+#endif
 
 }  // namespace velmora

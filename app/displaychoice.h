@@ -21,8 +21,10 @@ DisplayChoice ChooseDisplay(std::span<char* const> args, const char* qpaPlatform
                             const char* waylandDisplay);
 
 /// Applies ChooseDisplay to this process: sets QT_QPA_PLATFORM, or writes one line to the
-/// standard error saying what is missing and returns false. Always true on Windows and macOS,
-/// which have a display of their own.
+/// standard error saying what is missing and returns false. Should the display then fail to
+/// open while the application object is being made, the program writes one line and exits
+/// with status 1 instead of Qt's abort. Always true on Windows and macOS, which have a
+/// display of their own.
 bool PrepareDisplay(int argc, char* argv[]);
 
 }  // namespace velmora
