@@ -6,10 +6,10 @@
 
 namespace velmora {
 
-/// One of the pictures ("house", "portrait") as drawn for the application's scale: the
-/// image drawn at twice the size where a screen has a device pixel ratio above 1, whose
-/// pixmap then carries that ratio 2, so that a window shows it at the same logical size
-/// (the only sharp choice at 2, and one that shrinks cleanly on a screen in between).
+/// One of the pictures ("house", "portrait") as drawn for the application's scale: where a
+/// screen's device pixel ratio is above 1, the image drawn at twice the size, whose pixmap
+/// carries the ratio 2 and so keeps its logical size in the window (at a ratio between 1
+/// and 2 it is shrunk, which stays sharper than enlarging the small one).
 QPixmap LoadPicture(QStringView name);
 
 /// The program's icon with every size it is drawn in, from 16 to 256 pixels: the window
