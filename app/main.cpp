@@ -1,5 +1,6 @@
 #include <QApplication>
 
+#include "app/displaychoice.h"
 #include "commandline.h"
 #include "mainwindow/form1.h"
 
@@ -8,6 +9,8 @@ int main(int argc, char* argv[]) {
     QCoreApplication::setApplicationVersion(QStringLiteral(VELMORA_VERSION));
     if (const std::optional<int> answered = velmora::AnswerWithoutWindow(argc, argv))
         return *answered;
+    if (!velmora::PrepareDisplay(argc, argv))
+        return 1;
 
     QApplication app(argc, argv);
     QApplication::setDesktopFileName(QStringLiteral(VELMORA_APP_ID));

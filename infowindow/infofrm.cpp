@@ -6,6 +6,7 @@
 #include "mainwindow/qrbmdl/qrbmdl.h"
 #include "mainwindow/toolkit/toolkit.h"
 #include "mainwindow/toolkit/twips.h"
+#include "resources/pictures.h"
 
 namespace velmora {
 namespace {
@@ -41,9 +42,9 @@ InfoFrm::InfoFrm(QWidget* parent) : QDialog(parent) {
     Command1->setFont(DesignFont(QStringLiteral("MS Sans Serif"), 8.25, true));
 
     Picture1 = Named(new PictureBox(this), "Picture1");
-    const QPixmap portrait(QStringLiteral(":/velmora/portrait.png"));
+    const QPixmap portrait = LoadPicture(u"portrait");
     Picture1->setPixmap(portrait);
-    Picture1->setGeometry(QRect(TwipsPoint(120, 120), portrait.size()));
+    Picture1->setGeometry(QRect(TwipsPoint(120, 120), portrait.deviceIndependentSize().toSize()));
     Picture1->setFrameStyle(QFrame::NoFrame);
     Picture1->setBackgroundRole(QPalette::Base);
     Picture1->setForegroundRole(QPalette::Text);

@@ -18,6 +18,7 @@
 #include "mainwindow/qrbmdl/qrbmdl.h"
 #include "mainwindow/toolkit/toolkit.h"
 #include "mainwindow/toolkit/twips.h"
+#include "resources/pictures.h"
 
 namespace velmora {
 namespace {
@@ -115,7 +116,7 @@ std::string fieldCodes(const QString& text) {
 Form1::Form1(PlatformCalls& platform, QWidget* parent) : QMainWindow(parent), platform_(platform) {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Velmora"));
-    setWindowIcon(QIcon(QStringLiteral(":/velmora/velmora.png")));
+    setWindowIcon(ProgramIcon());
     // a fixed caption bar without system menu, close, minimize or maximize button
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::MSWindowsFixedSizeDialogHint);
     setFont(DefaultDesignFont());
@@ -144,7 +145,7 @@ void Form1::createControls() {
     OnTopChk->setFont(sansSerif(9.75));
 
     VopHomePct = Named(new PictureBox(client), "VopHomePct");
-    VopHomePct->setPixmap(QPixmap(QStringLiteral(":/velmora/house.png")));
+    VopHomePct->setPixmap(LoadPicture(u"house"));
     VopHomePct->setToolTip(QStringLiteral("Clicca e visita il mio sito!"));
     VopHomePct->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     VopHomePct->setAutoFillBackground(true);

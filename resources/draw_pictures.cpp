@@ -1,16 +1,18 @@
-// Draws Velmora's pictures as small palette images and writes them next to this file:
-//   velmora.png  32 x 32, 16 colours: the call sign on a green, white and red band over cyan
-//   velmora-64.png, velmora-128.png  the same icon scaled up by whole pixels
-//   velmora.ico  the 32 x 32 icon, 16 colours, for the Windows program file
-//   house.png    113 x 102, 16 colours, transparent: house, antenna mast, call sign, caption
-//   portrait.png 100 x 143, eight grey levels: the author, head and shoulders
+// Draws Velmora's pictures as small palette images and writes them next to this file. Each
+// picture is drawn once more at twice its size (name@2x.png) from the same shapes, so that
+// high-DPI screens get a sharp image instead of an enlarged one.
+//   velmora-N.png  the window icon at N = 16, 24, 32, 48, 64, 128, 256 pixels, 16 colours:
+//                  the call sign on a green, white and red band over cyan; at 16 and 24
+//                  pixels the band alone, which still reads where letters would not
+//   velmora.ico    every icon size, 16 colours, for the Windows program file
+//   house.png      113 x 102, 16 colours, transparent: house, antenna mast, call sign, caption
+//   portrait.png   100 x 143, eight grey levels: a radio operator with headphones and microphone
 // Usage: velmora_draw_pictures OUTPUT_DIR CALL_SIGN
 #include <QFile>
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
 #include <QPainterPath>
-#include <QRandomGenerator>
 #include <QtEndian>
 
 namespace {
@@ -23,9 +25,10 @@ const QList<QRgb> kVga = {
     qRgb(0, 0, 255),     qRgb(255, 0, 255), qRgb(0, 255, 255), qRgb(255, 255, 255),
 };
 
-QImage toPalette(const QImage& art, QList<QRgb> palette, bool dither) {
-    return art.convertToFormat(QImage::Format_Indexed8, palette,
-                               dither ? Qt::OrderedDither : Qt::ThresholdDither | Qt::AvoidDither);
+const int kIconSizes[] = {16, 24, 32, 48, 64, 128, 256};
+
+QImage toVga(const QImage& art) {
+    return art.convertToFormat(QImage::Format_Indexed8, kVga, Qt::ThresholdDither | Qt::AvoidDither);
 }
 
 // Hard-edged text: anti-aliasing would smear into colours the palette does not have.
@@ -42,32 +45,41 @@ void save(const QImage& img, const QString& path) {
         qFatal("cannot write %s", qPrintable(path));
 }
 
-QImage icon(const QString& call) {
-    QImage art(32, 32, QImage::Format_ARGB32);
+QImage icon(const QString& call, int size) {
+    QImage art(size, size, QImage::Format_ARGB32);
     art.fill(QColor(0, 255, 255));
     QPainter p(&art);
-    // a diagonal band, bottom left to top right, in the colours of the Italian flag
+    p.setPen(Qt::NoPen);
+    // a diagonal band, bottom left to top right, in the colours of the Italian flag; drawn on
+    // a 32-unit square so that every size has the same proportions
+    const qreal unit = size / 32.0;
+    p.scale(unit, unit);
     const QColor band[] = {QColor(0, 128, 0), Qt::white, QColor(255, 0, 0)};
+    // whole pixels for each stripe where a stripe is only a few pixels wide
+    const int stripe = size == 16 ? 6 : size == 24 ? 8 : 7;
     for (int i = 0; i < 3; ++i) {
-        const int o = (i - 1) * 7;
-        QPolygon stripe({QPoint(-4 + o, 26 + o), QPoint(26 + o, -4 + o), QPoint(33 + o, 3 + o), QPoint(3 + o, 33 + o)});
-        p.setPen(Qt::NoPen);
+        const int o = (i - 1) * stripe;
         p.setBrush(band[i]);
-        p.drawPolygon(stripe);
+        p.drawPolygon(QPolygon({QPoint(-4 + o, 26 + o), QPoint(26 + o, -4 + o), QPoint(26 + o + stripe, -4 + o + stripe),
+                                QPoint(-4 + o + stripe, 26 + o + stripe)}));
     }
-    p.setFont(crispBold(11));
-    p.setPen(QColor(0, 0, 128));
-    const int half = int(call.size() + 1) / 2;
-    p.drawText(QRect(0, 1, 32, 15), Qt::AlignCenter, call.left(half));
-    p.drawText(QRect(0, 16, 32, 15), Qt::AlignCenter, call.mid(half));
+    if (size >= 32) {
+        p.resetTransform();
+        p.setFont(crispBold(qRound(11 * unit)));
+        p.setPen(QColor(0, 0, 128));
+        const int half = int(call.size() + 1) / 2;
+        p.drawText(QRectF(0, unit, size, 15 * unit), Qt::AlignCenter, call.left(half));
+        p.drawText(QRectF(0, 16 * unit, size, 15 * unit), Qt::AlignCenter, call.mid(half));
+    }
     p.end();
-    return toPalette(art, kVga, false);
+    return toVga(art);
 }
 
-QImage house(const QString& call) {
-    QImage art(113, 102, QImage::Format_ARGB32);
+QImage house(const QString& call, int scale) {
+    QImage art(113 * scale, 102 * scale, QImage::Format_ARGB32);
     art.fill(Qt::transparent);
     QPainter p(&art);
+    p.scale(scale, scale);
     // call sign
     p.setFont(crispBold(15));
     p.setPen(QColor(0, 0, 128));
@@ -116,100 +128,173 @@ QImage house(const QString& call) {
     palette[13] = qRgba(0, 0, 0, 0);  // fuchsia is unused here: it stands for transparent
     QImage img(art.size(), QImage::Format_Indexed8);
     img.setColorTable(palette);
-    const QImage opaque = toPalette(art, kVga, false);
+    const QImage opaque = toVga(art);
     for (int y = 0; y < art.height(); ++y)
         for (int x = 0; x < art.width(); ++x)
             img.setPixel(x, y, qAlpha(art.pixel(x, y)) < 128 ? 13 : opaque.pixelIndex(x, y));
     return img;
 }
 
-QImage portrait() {
-    QImage art(100, 143, QImage::Format_ARGB32);
+// The eight greys of the portrait, 0 black to 7 white.
+QColor grey(int level) { return QColor::fromHsv(0, 0, level * 255 / 7); }
+
+QImage portrait(int scale) {
+    QImage art(100 * scale, 143 * scale, QImage::Format_ARGB32);
     QPainter p(&art);
     p.setRenderHint(QPainter::Antialiasing);
-    QLinearGradient back(0, 0, 100, 143);
-    back.setColorAt(0, QColor(215, 215, 215));
-    back.setColorAt(1, QColor(120, 120, 120));
-    p.fillRect(art.rect(), back);
-    // shoulders in a dark jacket, collar, neck
+    p.scale(scale, scale);
+    p.fillRect(QRectF(0, 0, 100, 143), grey(5));
     p.setPen(Qt::NoPen);
-    p.setBrush(QColor(45, 45, 45));
-    p.drawEllipse(QRectF(-10, 100, 120, 80));
-    p.setBrush(QColor(235, 235, 235));
-    p.drawPolygon(QPolygonF({QPointF(38, 103), QPointF(50, 125), QPointF(62, 103)}));
-    p.setBrush(QColor(170, 170, 170));
-    p.drawRect(QRectF(41, 82, 18, 24));
-    // face with soft light from the left
-    QRadialGradient skin(QPointF(42, 56), 38);
-    skin.setColorAt(0, QColor(205, 205, 205));
-    skin.setColorAt(1, QColor(130, 130, 130));
-    p.setBrush(skin);
-    p.drawEllipse(QRectF(26, 30, 48, 60));
-    // hair, ears
-    p.setBrush(QColor(60, 60, 60));
+    p.setBrush(grey(7));
+    p.drawEllipse(QPointF(50, 70), 47, 47);
+    const QPen outline(grey(1), 1.4, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+
+    // shoulders in a sweater over a shirt collar, and the neck
+    p.setPen(outline);
+    p.setBrush(grey(2));
+    QPainterPath body;
+    body.moveTo(6, 144);
+    body.cubicTo(6, 112, 22, 100, 40, 97);
+    body.lineTo(60, 97);
+    body.cubicTo(78, 100, 94, 112, 94, 144);
+    body.closeSubpath();
+    p.drawPath(body);
+    p.setBrush(grey(4));
+    p.drawRoundedRect(QRectF(41, 78, 18, 24), 4, 4);
+    p.setBrush(grey(7));
+    p.drawPolygon(QPolygonF({QPointF(40, 97), QPointF(50, 112), QPointF(60, 97), QPointF(56, 94), QPointF(50, 104),
+                             QPointF(44, 94)}));
+
+    // the face, kept apart from the light background by its outline
+    p.setBrush(grey(6));
+    p.drawEllipse(QRectF(28, 32, 44, 54));
+    // hair: a rounded cap over the forehead
+    p.setBrush(grey(2));
     QPainterPath hair;
-    hair.moveTo(25, 58);
-    hair.cubicTo(18, 20, 80, 12, 76, 58);
-    hair.cubicTo(74, 40, 60, 34, 50, 36);
-    hair.cubicTo(38, 36, 28, 42, 25, 58);
+    hair.moveTo(28, 58);
+    hair.cubicTo(25, 25, 75, 25, 72, 58);
+    hair.cubicTo(69, 46, 62, 44, 56, 44);
+    hair.cubicTo(50, 48, 40, 46, 36, 44);
+    hair.cubicTo(32, 48, 29, 52, 28, 58);
     p.drawPath(hair);
-    p.setBrush(QColor(150, 150, 150));
-    p.drawEllipse(QRectF(22, 54, 7, 13));
-    p.drawEllipse(QRectF(71, 54, 7, 13));
-    // glasses, eyes, nose, moustache, mouth
+
+    // eyebrows, eyes with a glint, nose, smile, cheeks
     p.setBrush(Qt::NoBrush);
-    p.setPen(QPen(QColor(30, 30, 30), 1.6));
-    p.drawEllipse(QRectF(32, 53, 14, 10));
-    p.drawEllipse(QRectF(54, 53, 14, 10));
-    p.drawLine(QPointF(46, 57), QPointF(54, 57));
+    p.setPen(QPen(grey(2), 1.6, Qt::SolidLine, Qt::RoundCap));
+    p.drawArc(QRectF(37, 52, 9, 5), 30 * 16, 120 * 16);
+    p.drawArc(QRectF(54, 52, 9, 5), 30 * 16, 120 * 16);
     p.setPen(Qt::NoPen);
-    p.setBrush(QColor(25, 25, 25));
-    p.drawEllipse(QRectF(37, 56, 4, 4));
-    p.drawEllipse(QRectF(59, 56, 4, 4));
-    p.setPen(QPen(QColor(105, 105, 105), 1.4));
-    p.drawLine(QPointF(50, 60), QPointF(47, 71));
-    p.drawLine(QPointF(47, 71), QPointF(52, 72));
-    p.setPen(QPen(QColor(55, 55, 55), 3, Qt::SolidLine, Qt::RoundCap));
-    p.drawLine(QPointF(42, 76), QPointF(58, 76));
-    p.setPen(QPen(QColor(90, 90, 90), 1.2));
-    p.drawArc(QRectF(42, 75, 16, 7), 200 * 16, 140 * 16);
+    p.setBrush(grey(0));
+    p.drawEllipse(QRectF(39, 57.5, 5, 6));
+    p.drawEllipse(QRectF(56, 57.5, 5, 6));
+    p.setBrush(grey(7));
+    p.drawEllipse(QRectF(41.6, 58.4, 1.6, 1.6));
+    p.drawEllipse(QRectF(58.6, 58.4, 1.6, 1.6));
+    p.setBrush(Qt::NoBrush);
+    p.setPen(QPen(grey(4), 1.4, Qt::SolidLine, Qt::RoundCap));
+    p.drawArc(QRectF(46.5, 63, 7, 6), 200 * 16, 140 * 16);
+    p.setPen(QPen(grey(1), 1.6, Qt::SolidLine, Qt::RoundCap));
+    p.drawArc(QRectF(42, 66, 16, 10), 210 * 16, 120 * 16);
+    p.setPen(Qt::NoPen);
+    p.setBrush(grey(5));
+    p.drawEllipse(QRectF(34, 66, 7, 4));
+    p.drawEllipse(QRectF(59, 66, 7, 4));
+
+    // headphones: the band over the head and a cup over each ear
+    p.setPen(outline);
+    p.setBrush(grey(1));
+    QPainterPath headband;
+    headband.moveTo(24, 56);
+    headband.cubicTo(22, 18, 78, 18, 76, 56);
+    headband.lineTo(71, 56);
+    headband.cubicTo(73, 26, 27, 26, 29, 56);
+    headband.closeSubpath();
+    p.drawPath(headband);
+    p.setBrush(grey(1));
+    p.drawRoundedRect(QRectF(20, 52, 12, 20), 5, 5);
+    p.drawRoundedRect(QRectF(68, 52, 12, 20), 5, 5);
+    p.setPen(Qt::NoPen);
+    p.setBrush(grey(3));
+    p.drawRoundedRect(QRectF(22.5, 55, 3.5, 14), 1.75, 1.75);
+    p.drawRoundedRect(QRectF(74, 55, 3.5, 14), 1.75, 1.75);
+
+    // the microphone on its boom from the left cup to the corner of the mouth
+    p.setBrush(Qt::NoBrush);
+    p.setPen(QPen(grey(1), 2.2, Qt::SolidLine, Qt::RoundCap));
+    QPainterPath boom;
+    boom.moveTo(26, 70);
+    boom.cubicTo(27, 80, 33, 81, 38, 79);
+    p.drawPath(boom);
+    p.setPen(outline);
+    p.setBrush(grey(0));
+    p.drawRoundedRect(QRectF(36, 76, 8, 5.5), 2.75, 2.75);
     p.end();
-    // a little grain, as in a scanned photograph
-    QRandomGenerator grain(143);
-    for (int y = 0; y < art.height(); ++y)
-        for (int x = 0; x < art.width(); ++x) {
-            const int g = qBound(0, qGray(art.pixel(x, y)) + int(grain.bounded(13)) - 6, 255);
-            art.setPixel(x, y, qRgb(g, g, g));
-        }
+
+    // each pixel to the nearest of the eight greys, without dithering
     QList<QRgb> greys;
     for (int i = 0; i < 8; ++i)
-        greys << qRgb(i * 255 / 7, i * 255 / 7, i * 255 / 7);
-    return toPalette(art, greys, true);
+        greys << grey(i).rgb();
+    QImage img(art.size(), QImage::Format_Indexed8);
+    img.setColorTable(greys);
+    for (int y = 0; y < art.height(); ++y)
+        for (int x = 0; x < art.width(); ++x)
+            img.setPixel(x, y, (qGray(art.pixel(x, y)) * 7 + 127) / 255);
+    return img;
 }
 
-// An .ico holding one 32 x 32, 4-bit image: BITMAPINFOHEADER, 16 palette entries, the
-// pixels bottom-up, then the 1-bit AND mask (all opaque).
-QByteArray ico(const QImage& img) {
-    QByteArray data;
-    auto put16 = [&](quint16 v) { v = qToLittleEndian(v); data.append(reinterpret_cast<const char*>(&v), 2); };
-    auto put32 = [&](quint32 v) { v = qToLittleEndian(v); data.append(reinterpret_cast<const char*>(&v), 4); };
-    const int w = img.width(), h = img.height();
-    const int xorBytes = w / 2 * h, andBytes = ((w + 31) / 32) * 4 * h;
-    const quint32 bytes = 40 + 16 * 4 + xorBytes + andBytes;
-    put16(0); put16(1); put16(1);
-    data.append(char(w)); data.append(char(h)); data.append(char(16)); data.append(char(0));
-    put16(1); put16(4); put32(bytes); put32(22);
-    put32(40); put32(w); put32(h * 2); put16(1); put16(4); put32(0); put32(xorBytes + andBytes);
-    put32(0); put32(0); put32(16); put32(0);
-    for (int i = 0; i < 16; ++i) {
-        const QRgb c = i < img.colorCount() ? img.color(i) : 0;
-        data.append(char(qBlue(c))); data.append(char(qGreen(c))); data.append(char(qRed(c))); data.append(char(0));
+// An .ico holding one 4-bit image per size: the directory, then for each image its
+// BITMAPINFOHEADER, 16 palette entries, the pixels bottom-up and the 1-bit AND mask (all
+// opaque). A width or height of 256 is written as 0, as the format has it.
+QByteArray ico(const QList<QImage>& images) {
+    QByteArray head, body;
+    auto put16 = [](QByteArray& to, quint16 v) {
+        v = qToLittleEndian(v);
+        to.append(reinterpret_cast<const char*>(&v), 2);
+    };
+    auto put32 = [](QByteArray& to, quint32 v) {
+        v = qToLittleEndian(v);
+        to.append(reinterpret_cast<const char*>(&v), 4);
+    };
+    put16(head, 0);
+    put16(head, 1);
+    put16(head, quint16(images.size()));
+    const int dataStart = 6 + 16 * int(images.size());
+    for (const QImage& img : images) {
+        const int w = img.width(), h = img.height();
+        const int xorBytes = w / 2 * h, andBytes = ((w + 31) / 32) * 4 * h;
+        head.append(char(w & 0xff));
+        head.append(char(h & 0xff));
+        head.append(char(16));
+        head.append(char(0));
+        put16(head, 1);
+        put16(head, 4);
+        put32(head, quint32(40 + 16 * 4 + xorBytes + andBytes));
+        put32(head, quint32(dataStart + body.size()));
+
+        put32(body, 40);
+        put32(body, quint32(w));
+        put32(body, quint32(h * 2));
+        put16(body, 1);
+        put16(body, 4);
+        put32(body, 0);
+        put32(body, quint32(xorBytes + andBytes));
+        put32(body, 0);
+        put32(body, 0);
+        put32(body, 16);
+        put32(body, 0);
+        for (int i = 0; i < 16; ++i) {
+            const QRgb c = i < img.colorCount() ? img.color(i) : 0;
+            body.append(char(qBlue(c)));
+            body.append(char(qGreen(c)));
+            body.append(char(qRed(c)));
+            body.append(char(0));
+        }
+        for (int y = h - 1; y >= 0; --y)
+            for (int x = 0; x < w; x += 2)
+                body.append(char((img.pixelIndex(x, y) << 4) | img.pixelIndex(x + 1, y)));
+        body.append(QByteArray(andBytes, '\0'));
     }
-    for (int y = h - 1; y >= 0; --y)
-        for (int x = 0; x < w; x += 2)
-            data.append(char((img.pixelIndex(x, y) << 4) | img.pixelIndex(x + 1, y)));
-    data.append(QByteArray(andBytes, '\0'));
-    return data;
+    return head + body;
 }
 
 }  // namespace
@@ -220,15 +305,17 @@ int main(int argc, char* argv[]) {
     const QString dir = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral(".");
     const QString call = argc > 2 ? QString::fromLocal8Bit(argv[2]) : QStringLiteral("IZ0VEL");
 
-    const QImage small = icon(call);
-    save(small, dir + "/velmora.png");
-    for (int scale : {2, 4})
-        save(small.scaled(32 * scale, 32 * scale, Qt::IgnoreAspectRatio, Qt::FastTransformation),
-             dir + QStringLiteral("/velmora-%1.png").arg(32 * scale));
+    QList<QImage> icons;
+    for (int size : kIconSizes) {
+        icons << icon(call, size);
+        save(icons.last(), dir + QStringLiteral("/velmora-%1.png").arg(size));
+    }
     QFile icoFile(dir + "/velmora.ico");
-    if (!icoFile.open(QIODevice::WriteOnly) || icoFile.write(ico(small)) < 0)
+    if (!icoFile.open(QIODevice::WriteOnly) || icoFile.write(ico(icons)) < 0)
         qFatal("cannot write velmora.ico");
-    save(house(call), dir + "/house.png");
-    save(portrait(), dir + "/portrait.png");
+    save(house(call, 1), dir + "/house.png");
+    save(house(call, 2), dir + "/house@2x.png");
+    save(portrait(1), dir + "/portrait.png");
+    save(portrait(2), dir + "/portrait@2x.png");
     return 0;
 }

@@ -2,10 +2,16 @@
 # Starts the real Velmora under Xvfb with a window manager and writes PNGs of what a user
 # sees: the main window, each coordinate box, the information window.
 # Usage: scripts/screenshots.sh [BUILD_DIR] [OUT_DIR] [SCALE]   (SCALE 2 for high-DPI)
+# BUILD_DIR defaults to build/release, the folder scripts/run.sh builds.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-build=${1:-build/default}
+build=${1:-build/release}
 out=${2:-screenshots}
+if [[ ! -x $build/app/Velmora ]]; then
+    echo "screenshots.sh: $build/app/Velmora not found: build first (bash scripts/run.sh, or" \
+        "cmake --preset release && cmake --build --preset release) or name the build folder" >&2
+    exit 1
+fi
 export XSESSION_SCALE=${3:-1}
 mkdir -p "$out"
 suffix=""
@@ -17,12 +23,15 @@ export QT_QPA_PLATFORM=xcb
 
 "$build/app/Velmora" &
 app=$!
-main=$(xdotool search --sync --onlyvisible --name '^Velmora$' | head -1)
+# bounded: a program that fails to start must not leave the script waiting for its window
+main=$(timeout 20 xdotool search --sync --onlyvisible --name '^Velmora$' | head -1 || true)
+[[ -n $main ]] || { echo "screenshots.sh: Velmora showed no window within 20 s" >&2; exit 1; }
 sleep 0.5
 
 shot() {  # shot NAME WINDOW-NAME: the named window with its frame
     local id
-    id=$(xdotool search --sync --onlyvisible --name "$2" | tail -1)
+    id=$(timeout 20 xdotool search --sync --onlyvisible --name "$2" | tail -1 || true)
+    [[ -n $id ]] || { echo "screenshots.sh: no window named $2 within 20 s" >&2; exit 1; }
     sleep 0.4
     import -window root -crop "$(frame_geometry "$id")" +repage "$out/$1$suffix.png"
     echo "$out/$1$suffix.png"

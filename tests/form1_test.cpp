@@ -119,8 +119,8 @@ void Form1Test::opensAsDesigned() {
     QCOMPARE(form_->windowType(), Qt::Window);  // not a tool window: it stays in the taskbar
     QCOMPARE(control<QLineEdit>("LxLocator")->maxLength(), 6);
     QCOMPARE(control<QLabel>("VopHomePct")->toolTip(), QStringLiteral("Clicca e visita il mio sito!"));
-    QCOMPARE(control<QLabel>("VopHomePct")->pixmap().size(), QSize(113, 102));
-    QCOMPARE(form_->windowIcon().pixmap(32).size(), QSize(32, 32));
+    QCOMPARE(control<QLabel>("VopHomePct")->pixmap().deviceIndependentSize().toSize(), QSize(113, 102));
+    QCOMPARE(form_->windowIcon().pixmap(32).deviceIndependentSize().toSize(), QSize(32, 32));
     QCOMPARE(control<QMenu>("mnuFile")->title(), QStringLiteral("&File"));
     QCOMPARE(control<QMenu>("mnuInfo")->title(), QStringLiteral("&?"));
     QCOMPARE(control<QAction>("mnuFileEsci")->text(), QStringLiteral("&Uscita Programma"));

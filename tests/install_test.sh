@@ -15,7 +15,7 @@ desktop-file-validate "$desktop" || fail "desktop entry"
 grep -qx 'Name=Velmora' "$desktop" && grep -qx 'Comment=Calcola il QRB tra due stazioni' "$desktop" &&
     grep -q '^Categories=.*HamRadio;' "$desktop" || fail "desktop entry fields"
 appstreamcli validate --no-net "$prefix/share/metainfo/$id.metainfo.xml" || fail "metainfo"
-for size in 32 64 128; do
+for size in 16 24 32 48 64 128 256; do
     icon=$prefix/share/icons/hicolor/${size}x${size}/apps/$id.png
     file "$icon" | grep -q "PNG image data, $size x $size" || fail "icon $size"
 done
