@@ -5,6 +5,8 @@
 //   velmora_qrb_sample write SEED COUNT FILE
 //   velmora_qrb_sample compare SEED COUNT FILE [MAX_RATE_PER_KIND...]
 //
+// compare fails when a kind of pair differs more often than its rate allows (0 where no
+// rate is given) or when any distance differs.
 // The pairs come from raw mt19937 words only (its sequence is fixed by the standard,
 // unlike the library's distributions), so both builds draw the very same texts.
 
@@ -175,7 +177,8 @@ int main(int argc, char** argv) {
     for (int k = 0; k < kKinds; ++k) {
         const double rate = total[k] ? static_cast<double>(differ[k]) / total[k] : 0;
         const double bound = 5 + k < argc ? std::strtod(argv[5 + k], nullptr) : 0;
-        const bool ok = rate <= bound;
+        // the distance is well conditioned everywhere: it must never differ
+        const bool ok = rate <= bound && differQrb[k] == 0;
         withinBounds = withinBounds && ok;
         std::printf("%-24s %9u pairs, %6u differ (%.2e; %u in the distance), allowed %.2e%s\n", kKindNames[k], total[k],
                     differ[k], rate, differQrb[k], bound, ok ? "" : "  <- TOO MANY");
