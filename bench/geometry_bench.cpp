@@ -2,6 +2,7 @@
 #include <benchmark/benchmark.h>
 
 #include <array>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -57,6 +58,96 @@ void BM_ComputeQrbOnly(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_ComputeQrbOnly);
+
+// The arguments of every maths-library call one computation makes, worked out beforehand,
+// so that the bare loop below pays for the calls and nothing else.
+struct CallArgs {
+    double lat1, lat2, dLon;  // radians
+    bool apart;               // false: the computation stops once the arc's cosine is known
+    double arcRoot, arcRatio, arc, root1, ratio1, root2, ratio2, km, azi1, azi2;
+};
+
+CallArgs callArgsOf(const velmora::GeoPoint& h, const velmora::GeoPoint& d) {
+    constexpr double pi = 3.1415926;
+    CallArgs a{};
+    a.lat1 = pi * h.lat / 180;
+    a.lat2 = pi * d.lat / 180;
+    a.dLon = pi * h.lon / 180 - pi * d.lon / 180;
+    const double c = std::sin(a.lat1) * std::sin(a.lat2) + std::cos(a.lat1) * std::cos(a.lat2) * std::cos(a.dLon);
+    a.apart = c < 1;
+    if (!a.apart)
+        return a;
+    a.arcRoot = 1 - c * c;
+    a.arcRatio = -c / std::sqrt(a.arcRoot);
+    a.arc = std::atan(a.arcRatio) + pi / 2;
+    const double s1 = std::cos(a.lat2) * std::sin(a.dLon) / std::sin(a.arc);
+    const double s2 = -std::cos(a.lat1) * std::sin(a.dLon) / std::sin(a.arc);
+    a.root1 = 1.0001 - s1 * s1;
+    a.root2 = 1.0001 - s2 * s2;
+    a.ratio1 = s1 / std::sqrt(std::fabs(a.root1));
+    a.ratio2 = s2 / std::sqrt(std::fabs(a.root2));
+    a.km = 6371.33 * a.arc + 0.5;
+    a.azi1 = 180 * std::fabs(std::atan(a.ratio1)) / pi + 0.5;
+    a.azi2 = 180 * std::fabs(std::atan(a.ratio2)) / pi + 0.5;
+    return a;
+}
+
+std::vector<CallArgs> callArgs() {
+    std::vector<CallArgs> args;
+    for (const auto& [a, b] : pairs())
+        args.push_back(callArgsOf(velmora::DecodeLocator(a), velmora::DecodeLocator(b)));
+    return args;
+}
+
+// The floor under the computation: only the maths-library calls the formulas need, for the
+// same pairs, with nothing of the decoding or of the formulas' own arithmetic. Each call
+// waits for the results the formulas make it wait for (the arc for the bearings, and so
+// on): `x + 0 * y` hands the dependency on without changing the argument, since without
+// fast-math the compiler may not drop it. bench/qrb_tool.sh and the README compare
+// BM_DecodeAndQrbPerPair with this.
+void BM_MathCallsOnly(benchmark::State& state) {
+    const std::vector<CallArgs> args = callArgs();
+    std::size_t i = 0;
+    for (auto _ : state) {
+        const CallArgs& a = args[i];
+        i = (i + 1) % args.size();
+        const double points = std::sin(a.lat1) + std::cos(a.lat1) + std::sin(a.lat2) + std::cos(a.lat2) +
+                              std::cos(a.dLon);
+        double sum = points;
+        if (a.apart) {
+            const double root = std::sqrt(a.arcRoot + 0 * points);
+            const double arc = std::atan(a.arcRatio + 0 * root);
+            const double sinCosArc = std::sin(a.arc + 0 * arc) + std::cos(a.arc + 0 * arc) + std::sin(a.dLon);
+            const double root1 = std::sqrt(a.root1 + 0 * sinCosArc);
+            const double root2 = std::sqrt(a.root2 + 0 * sinCosArc);
+            const double azi1 = std::atan(a.ratio1 + 0 * root1);
+            const double azi2 = std::atan(a.ratio2 + 0 * root2);
+            sum += std::floor(a.km + 0 * arc) + std::floor(a.azi1 + 0 * azi1) + std::floor(a.azi2 + 0 * azi2);
+        }
+        benchmark::DoNotOptimize(sum);
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_MathCallsOnly);
+
+// The same calls all independent of each other: what the maths library costs when nothing
+// waits, a lower floor no computation in these formulas' order can reach.
+void BM_MathCallsUnchained(benchmark::State& state) {
+    const std::vector<CallArgs> args = callArgs();
+    std::size_t i = 0;
+    for (auto _ : state) {
+        const CallArgs& a = args[i];
+        i = (i + 1) % args.size();
+        double sum = std::sin(a.lat1) + std::cos(a.lat1) + std::sin(a.lat2) + std::cos(a.lat2) + std::cos(a.dLon);
+        if (a.apart)
+            sum += std::sqrt(a.arcRoot) + std::atan(a.arcRatio) + std::sin(a.arc) + std::cos(a.arc) +
+                   std::sin(a.dLon) + std::sqrt(a.root1) + std::atan(a.ratio1) + std::sqrt(a.root2) +
+                   std::atan(a.ratio2) + std::floor(a.km) + std::floor(a.azi1) + std::floor(a.azi2);
+        benchmark::DoNotOptimize(sum);
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_MathCallsUnchained);
 
 }  // namespace
 

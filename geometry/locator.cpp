@@ -1,5 +1,7 @@
 #include "locator.h"
 
+#include <array>
+
 namespace velmora {
 namespace {
 
@@ -7,38 +9,48 @@ namespace {
 // latitude depend on it.
 constexpr double kHalfSubsquareLat = static_cast<double>(1.0f / 48.0f);
 
-unsigned char folded(std::string_view text, std::size_t pos) {
-    auto code = static_cast<unsigned char>(text[pos]);
-    return code > 96 ? static_cast<unsigned char>(code - 32) : code;
+constexpr unsigned char folded(unsigned char code) { return code > 96 ? static_cast<unsigned char>(code - 32) : code; }
+
+// Values by character code, worked out once: the decoder runs twice per computation and
+// a look-up is cheaper than the tests. The quotients are the very doubles the divisions
+// would give at run time.
+struct Tables {
+    std::array<double, 256> letter{}, digit{}, letterTwelfths{}, letterTwentyFourths{};
+};
+
+constexpr Tables makeTables() {
+    Tables t;
+    for (int code = 0; code < 256; ++code) {
+        const unsigned char c = folded(static_cast<unsigned char>(code));
+        const double letter = c >= 'A' && c <= 'Z' ? c - 'A' : -1;
+        t.letter[code] = letter;
+        t.digit[code] = c >= '0' && c <= '9' ? c - '0' : 0;
+        t.letterTwelfths[code] = letter / 12;
+        t.letterTwentyFourths[code] = letter / 24;
+    }
+    return t;
 }
 
-double letterValue(std::string_view text, std::size_t pos) {
-    if (pos >= text.size())
-        return 0;
-    const unsigned char c = folded(text, pos);
-    return c >= 'A' && c <= 'Z' ? c - 'A' : -1;
-}
+constexpr Tables kTables = makeTables();
 
-double digitValue(std::string_view text, std::size_t pos) {
-    if (pos >= text.size())
-        return 0;
-    const unsigned char c = folded(text, pos);
-    return c >= '0' && c <= '9' ? c - '0' : 0;
+// A position past the end of the text counts 0, letter or digit.
+double valueAt(const std::array<double, 256>& table, std::string_view text, std::size_t pos) {
+    return pos < text.size() ? table[static_cast<unsigned char>(text[pos])] : 0;
 }
 
 }  // namespace
 
 GeoPoint DecodeLocator(std::string_view text) {
-    const double l1 = letterValue(text, 0);
-    const double l2 = letterValue(text, 1);
-    const double d3 = digitValue(text, 2);
-    const double d4 = digitValue(text, 3);
-    const double l5 = letterValue(text, 4);
-    const double l6 = letterValue(text, 5);
+    const double l1 = valueAt(kTables.letter, text, 0);
+    const double l2 = valueAt(kTables.letter, text, 1);
+    const double d3 = valueAt(kTables.digit, text, 2);
+    const double d4 = valueAt(kTables.digit, text, 3);
+    const double l5Twelfths = valueAt(kTables.letterTwelfths, text, 4);
+    const double l6TwentyFourths = valueAt(kTables.letterTwentyFourths, text, 5);
 
     GeoPoint p;
-    p.lon = 180 - (20 * l1 + 2 * d3 + l5 / 12);
-    p.lat = 10 * l2 - 90 + d4 + l6 / 24 + kHalfSubsquareLat;
+    p.lon = 180 - (20 * l1 + 2 * d3 + l5Twelfths);
+    p.lat = 10 * l2 - 90 + d4 + l6TwentyFourths + kHalfSubsquareLat;
     return p;
 }
 

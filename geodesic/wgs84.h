@@ -1,0 +1,34 @@
+// The distance on the WGS84 ellipsoid, for those who want more than the classic sphere.
+#pragma once
+
+#include "geometry/maidenhead.h"
+
+namespace velmora {
+
+/// The geodesic between two points of the WGS84 ellipsoid.
+/// km:       its length in kilometres, not rounded; 0 to about 20003.9.
+/// localAzi: azimuth at home towards DX, degrees clockwise from north, in [0, 360).
+/// dxAzi:    azimuth at DX towards home, in [0, 360).
+struct Wgs84Result {
+    double km;
+    double localAzi;
+    double dxAzi;
+};
+
+/// Solves the inverse geodesic problem with GeographicLib's Geodesic::WGS84(), accurate
+/// to about 15 nanometres.
+///
+/// @param home  degrees, conventional signs (north and EAST positive); latitude in
+///              -90..90, any longitude.
+/// @param dx    the distant station, the same.
+/// @return      the distance and the azimuths at both ends; dxAzi is GeographicLib's
+///              forward azimuth at dx (azi2) turned by 180 degrees, so that it points
+///              back home, as the classic DX azimuth does.
+///
+/// Coincident points give 0 km and the azimuths GeographicLib gives for them (0 and 180
+/// at the same point off the poles). At a pole the azimuths follow GeographicLib's
+/// convention of a longitude that approaches the pole along its meridian. A latitude
+/// beyond +-90 or non-finite input gives NaN in every field.
+Wgs84Result ComputeWgs84(LatLon home, LatLon dx);
+
+}  // namespace velmora
