@@ -23,8 +23,9 @@ mkdir -p "$dir"
 export WINEPREFIX=$dir/prefix
 export WINEARCH=win64
 export WINEDEBUG=-all
-# no Mono or Gecko installer dialogs on a fresh prefix
-export WINEDLLOVERRIDES="mscoree,mshtml="
+# no Mono or Gecko installer dialogs on a fresh prefix, and no menu entries or file
+# associations written into the user's home
+export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
 # Wine hands non-ASCII text to Unix programs in the locale's character set: with C or
 # POSIX an accented URL arrives mangled.
 export LC_ALL=C.UTF-8
