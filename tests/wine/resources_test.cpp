@@ -167,7 +167,7 @@ struct GroupEntry {
 };
 #pragma pack(pop)
 
-BOOL CALLBACK firstName(HMODULE, LPCWSTR, LPWSTR name, LONG_PTR out) {
+BOOL CALLBACK collectName(HMODULE, LPCWSTR, LPWSTR name, LONG_PTR out) {
     auto& names = *reinterpret_cast<std::vector<std::wstring>*>(out);
     names.push_back(IS_INTRESOURCE(name) ? L"#" + std::to_wstring(reinterpret_cast<ULONG_PTR>(name)) : name);
     return TRUE;
@@ -179,7 +179,7 @@ TEST(Icon, GroupHoldsEverySizeOfTheIconFileAndEachLoads) {
 
     const HMODULE self = GetModuleHandleW(nullptr);
     std::vector<std::wstring> groups;
-    EnumResourceNamesW(self, RT_GROUP_ICON, firstName, reinterpret_cast<LONG_PTR>(&groups));
+    EnumResourceNamesW(self, RT_GROUP_ICON, collectName, reinterpret_cast<LONG_PTR>(&groups));
     ASSERT_EQ(groups.size(), 1u);  // the first group is the one the shell shows
     const HRSRC found = FindResourceW(self, groups[0].c_str(), RT_GROUP_ICON);
     ASSERT_TRUE(found);
