@@ -9,6 +9,8 @@
 
 #include "geometry/coordinate_report.h"
 #include "geometry/locator.h"
+#include "geometry/longpath.h"
+#include "geometry/maidenhead.h"
 #include "geometry/qrb.h"
 
 namespace {
@@ -65,6 +67,37 @@ bool isReport(std::string_view s) {
            s.empty();
 }
 
+// A parsed locator encodes back to itself; a refusal points at a position the text has,
+// or the first one it lacks.
+void checkPrecise(std::string_view text) {
+    const velmora::LocatorParse p = velmora::ParseLocator(text);
+    if (p) {
+        check(p.square->length == static_cast<int>(text.size()));
+        std::string upper(text);
+        for (char& c : upper)
+            c = c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c;
+        const velmora::LocatorEncode e = velmora::EncodeLocator(p.square->centre, p.square->length);
+        check(e && *e.text == upper);
+    } else {
+        check(p.error.position >= 1 && p.error.position <= 11 &&
+              p.error.position <= static_cast<int>(text.size()) + 1);
+        check(!velmora::LocatorErrorText(p.error).empty());
+    }
+}
+
+// Any point on the globe lies in the square of its locator.
+void checkEncoded(velmora::LatLon point) {
+    const velmora::LocatorEncode e = velmora::EncodeLocator(point, 10);
+    const bool onGlobe = std::fabs(point.lat) <= 90 && std::fabs(point.lon) <= 180;
+    check(static_cast<bool>(e) == onGlobe);
+    if (!e)
+        return;
+    const velmora::LocatorParse p = velmora::ParseLocator(*e.text);
+    check(static_cast<bool>(p));
+    check(std::fabs(point.lat - p.square->centre.lat) <= p.square->latSize / 2 + 1e-9);
+    check(std::fabs(point.lon - p.square->centre.lon) <= p.square->lonSize / 2 + 1e-9);
+}
+
 constexpr std::string_view kError =
     "ATTENZIONE !!!\r\rNon sono stati introdotti dati\rVALIDI o non \xC3\xA8 stato effettuato\rNESSUN Calcolo...\r";
 
@@ -85,6 +118,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     check(whole(r.Qrb) && whole(r.LocalAzi) && whole(r.DXAzi));
     check(r.Qrb >= 0 && r.LocalAzi >= 0 && r.LocalAzi <= 360 && r.DXAzi >= 0 && r.DXAzi <= 360);
     check(back.Qrb == r.Qrb && back.LocalAzi == r.DXAzi && back.DXAzi == r.LocalAzi);
+
+    const velmora::LongPathResult longPath = velmora::ComputeLongPath(h, d);
+    check(whole(longPath.Qrb) && std::fabs(longPath.Qrb + r.Qrb - 40032.25) <= 1);
+    if (longPath.HasDirection)
+        check(longPath.LocalAzi == std::fmod(r.LocalAzi + 180, 360) && longPath.DXAzi == std::fmod(r.DXAzi + 180, 360));
+    const double miles = velmora::ComputeQrbMiles(h, d);
+    check(whole(miles) && miles >= 0 && miles <= 12438);
+
+    checkPrecise(home);
+    checkPrecise(dx);
+    checkEncoded(velmora::ToLatLon(h));
 
     const velmora::StationCoords coords{h.lat, h.lon, d.lat, d.lon};
     const velmora::ReportBox box = velmora::CoordinateReport(coords, home);

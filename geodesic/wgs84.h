@@ -25,10 +25,10 @@ struct Wgs84Result {
 ///              forward azimuth at dx (azi2) turned by 180 degrees, so that it points
 ///              back home, as the classic DX azimuth does.
 ///
-/// Coincident points give 0 km and the azimuths GeographicLib gives for them (0 and 180
-/// at the same point off the poles). At a pole the azimuths follow GeographicLib's
-/// convention of a longitude that approaches the pole along its meridian. A latitude
-/// beyond +-90 or non-finite input gives NaN in every field.
+/// Coincident points give 0 km and whatever azimuths GeographicLib picks for them. At a
+/// pole the azimuths follow GeographicLib's convention of a point that approaches the
+/// pole along its meridian. A latitude beyond +-90 or non-finite input gives NaN in
+/// every field.
 Wgs84Result ComputeWgs84(LatLon home, LatLon dx);
 
 }  // namespace velmora

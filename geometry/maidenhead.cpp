@@ -89,8 +89,8 @@ LocatorParse ParseLocator(std::string_view text) {
 
     const auto cells = static_cast<double>(cellsAlong(read / 2));
     LocatorSquare sq;
-    // one rounding for the offset from the edge, one for the shift: the centre is the
-    // double nearest the true one, far from the edges the encoder looks at
+    // from whole cell counts, two roundings: within an ulp or two of the true centre and
+    // far from the edges the encoder looks at
     sq.centre.lon = -180 + static_cast<double>(2 * lonCell + 1) * 180 / cells;
     sq.centre.lat = -90 + static_cast<double>(2 * latCell + 1) * 90 / cells;
     sq.lonSize = 360 / cells;

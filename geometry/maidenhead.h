@@ -76,8 +76,8 @@ LocatorParse ParseLocator(std::string_view text);
 
 /// Why a point has no locator.
 enum class EncodeError {
-    BadLength,         ///< the length is not 2, 4, 6, 8 or 10
-    NotFinite,         ///< latitude or longitude is NaN or infinite
+    BadLength,            ///< the length is not 2, 4, 6, 8 or 10
+    NotFinite,            ///< latitude or longitude is NaN or infinite
     LatitudeOutOfRange,   ///< outside -90..90
     LongitudeOutOfRange,  ///< outside -180..180
 };
@@ -96,7 +96,9 @@ struct LocatorEncode {
 /// @param length  2, 4, 6, 8 or 10.
 /// @return        the upper-case locator. A point on an edge between squares belongs to
 ///                the square north or east of it, except that latitude 90 and longitude
-///                180 belong to the last square (row R / column R, 9, X, 9, X).
+///                180 belong to the last square (row R / column R, 9, X, 9, X). The edge
+///                is judged on lat + 90 and lon + 180 in double precision, so a point
+///                within an ulp of an edge may land on either side.
 /// Encoding the centre of any parsed locator at its length gives the same locator back
 /// (in upper case).
 LocatorEncode EncodeLocator(LatLon point, int length);

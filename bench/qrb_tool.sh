@@ -1,0 +1,80 @@
+#!/usr/bin/env bash
+# Prints what velmora-qrb costs beyond its computations: the time of `--tsv` over
+# 1,000,000 pairs against the computations alone, and its peak memory for 10,000,000
+# pairs against 100,000; then the geometry benchmark's ratio of two decodes and
+# ComputeQrb to the bare maths calls.
+# Usage: bench/qrb_tool.sh [BUILD_DIR]   (a release build: cmake --preset release)
+set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+build=${1:-$here/../build/release}
+tool=$build/qrbtool/velmora-qrb
+alone=$build/bench/qrb_compute_only
+geometry=$build/bench/geometry_bench
+for f in "$tool" "$alone" "$geometry"; do
+    [[ -x $f ]] || { echo "missing $f: build the release preset first" >&2; exit 1; }
+done
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+# Seeded pairs of 4-, 6- and 8-character locators, now and then lower case.
+awk -v n=1000000 'BEGIN {
+    srand(13)
+    f = "ABCDEFGHIJKLMNOPQR"; s = "ABCDEFGHIJKLMNOPQRSTUVWX"
+    for (i = 0; i < n; i++) {
+        line = ""
+        for (k = 0; k < 2; k++) {
+            t = substr(f, int(rand() * 18) + 1, 1) substr(f, int(rand() * 18) + 1, 1) int(rand() * 10) int(rand() * 10)
+            r = rand()
+            if (r > 0.2) t = t substr(s, int(rand() * 24) + 1, 1) substr(s, int(rand() * 24) + 1, 1)
+            if (r > 0.9) t = t int(rand() * 10) int(rand() * 10)
+            if (rand() < 0.1) t = tolower(t)
+            line = line (k ? " " : "") t
+        }
+        print line
+    }
+}' >"$work/pairs"
+head -n 100000 "$work/pairs" >"$work/pairs100k"
+
+seconds() {  # best of three wall-clock runs of the command, in seconds
+    local best=""
+    for _ in 1 2 3; do
+        local t0 t1
+        t0=$(date +%s%N)
+        "$@" >/dev/null
+        t1=$(date +%s%N)
+        local t=$(((t1 - t0) / 1000))
+        [[ -z $best || $t -lt $best ]] && best=$t
+    done
+    awk -v us="$best" 'BEGIN { printf "%.3f", us / 1e6 }'
+}
+
+best_alone=""
+for _ in 1 2 3; do
+    t=$("$alone" "$work/pairs" 2>/dev/null)
+    if [[ -z $best_alone ]] || awk -v a="$t" -v b="$best_alone" 'BEGIN { exit !(a < b) }'; then
+        best_alone=$t
+    fi
+done
+tool_s=$(seconds bash -c "'$tool' --tsv <'$work/pairs'")
+awk -v t="$tool_s" -v c="$best_alone" \
+    'BEGIN { printf "velmora-qrb --tsv, 1000000 pairs: %.3f s; computations alone %.3f s; ratio %.2f (at most 1.5)\n", t, c, t / c }'
+
+peak_kib() {  # peak resident memory of the tool over COPIES copies of the 100,000 pairs
+    local copies=$1
+    { for ((i = 0; i < copies; i++)); do cat "$work/pairs100k"; done; } |
+        /usr/bin/time -f %M -o "$work/rss" "$tool" --tsv >/dev/null
+    cat "$work/rss"
+}
+small=$(peak_kib 1)
+large=$(peak_kib 100)
+awk -v s="$small" -v l="$large" \
+    'BEGIN { printf "peak RSS: 100000 pairs %d KiB, 10000000 pairs %d KiB; difference %d KiB (at most 1024), ratio %.3f\n", s, l, l - s, l / s }'
+
+"$geometry" --benchmark_filter='BM_DecodeAndQrbPerPair|BM_MathCallsOnly|BM_MathCallsUnchained' \
+    --benchmark_repetitions=5 --benchmark_report_aggregates_only=true --benchmark_format=csv 2>/dev/null |
+    awk -F, '/_median"/ { name = $1; gsub(/"|_median/, "", name); ns[name] = $4 }
+        END {
+            printf "two decodes and ComputeQrb: %.1f ns; bare maths calls %.1f ns (unchained %.1f ns); ratio %.2f (at most 1.3)\n",
+                ns["BM_DecodeAndQrbPerPair"], ns["BM_MathCallsOnly"], ns["BM_MathCallsUnchained"],
+                ns["BM_DecodeAndQrbPerPair"] / ns["BM_MathCallsOnly"]
+        }'

@@ -1,0 +1,237 @@
+#include "qrbtool/row.h"
+
+#include <charconv>
+#include <cmath>
+
+#include "geometry/codepage.h"
+#include "geometry/maidenhead.h"
+
+namespace velmora::qrbtool {
+namespace {
+
+constexpr int kFieldUnits = 6;  // the window's length limit, in UTF-16 units
+
+// One code point of well-formed UTF-8 at the front of s, and its length in bytes;
+// length 0 when s does not start with one (overlong forms and surrogates included).
+struct Utf8Char {
+    char32_t code;
+    std::size_t length;
+};
+
+Utf8Char firstUtf8(std::string_view s) {
+    const auto b0 = static_cast<unsigned char>(s[0]);
+    if (b0 < 0x80)
+        return {b0, 1};
+    std::size_t n;
+    char32_t code, least;
+    if ((b0 & 0xE0) == 0xC0)
+        n = 2, code = b0 & 0x1F, least = 0x80;
+    else if ((b0 & 0xF0) == 0xE0)
+        n = 3, code = b0 & 0x0F, least = 0x800;
+    else if ((b0 & 0xF8) == 0xF0)
+        n = 4, code = b0 & 0x07, least = 0x10000;
+    else
+        return {0, 0};
+    if (s.size() < n)
+        return {0, 0};
+    for (std::size_t i = 1; i < n; ++i) {
+        const auto b = static_cast<unsigned char>(s[i]);
+        if ((b & 0xC0) != 0x80)
+            return {0, 0};
+        code = code << 6 | (b & 0x3F);
+    }
+    if (code < least || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF))
+        return {0, 0};
+    return {code, n};
+}
+
+void appendWhole(std::string& out, double wholeNumber) {
+    char buf[24];
+    const auto r = std::to_chars(buf, buf + sizeof buf, static_cast<long long>(wholeNumber));
+    out.append(buf, r.ptr);
+}
+
+void appendShortest(std::string& out, double v) {
+    char buf[32];
+    const auto r = std::to_chars(buf, buf + sizeof buf, v + 0.0);  // never "-0"
+    out.append(buf, r.ptr);
+}
+
+void appendFixed(std::string& out, double v, int decimals) {
+    char buf[48];
+    const auto r = std::to_chars(buf, buf + sizeof buf, v + 0.0, std::chars_format::fixed, decimals);
+    out.append(buf, r.ptr);
+}
+
+// Whether the WGS84 azimuths mean anything: not for junk points, nor for one point twice.
+bool wgs84Bearings(const Wgs84Result& w) { return std::isfinite(w.km) && w.km > 0; }
+
+void appendPlainText(std::string& out, std::string_view text) {
+    for (char c : text)
+        out += c == '\t' || c == '\n' || c == '\r' ? ' ' : c;
+}
+
+void appendJsonString(std::string& out, std::string_view text) {
+    static const char hex[] = "0123456789abcdef";
+    out += '"';
+    while (!text.empty()) {
+        const Utf8Char u = firstUtf8(text);
+        if (u.length == 0) {
+            out += "\xEF\xBF\xBD";
+            text.remove_prefix(1);
+            continue;
+        }
+        if (u.code == '"' || u.code == '\\') {
+            out += '\\';
+            out += static_cast<char>(u.code);
+        } else if (u.code < 0x20) {
+            out += "\\u00";
+            out += hex[u.code >> 4];
+            out += hex[u.code & 15];
+        } else {
+            out.append(text.substr(0, u.length));
+        }
+        text.remove_prefix(u.length);
+    }
+    out += '"';
+}
+
+// The values of one row in column order, each written by `field` or left empty.
+template <typename Field, typename Empty>
+void eachValue(const Row& row, Field field, Empty empty) {
+    const LatLon home = ToLatLon(row.home), dx = ToLatLon(row.dx);
+    field([&](std::string& o) { appendShortest(o, home.lat); });
+    field([&](std::string& o) { appendShortest(o, home.lon); });
+    field([&](std::string& o) { appendShortest(o, dx.lat); });
+    field([&](std::string& o) { appendShortest(o, dx.lon); });
+    field([&](std::string& o) { appendWhole(o, row.qrb.Qrb); });
+    field([&](std::string& o) { appendWhole(o, row.qrb.LocalAzi); });
+    field([&](std::string& o) { appendWhole(o, row.qrb.DXAzi); });
+    field([&](std::string& o) { appendWhole(o, row.longPath.Qrb); });
+    if (row.longPath.HasDirection) {
+        field([&](std::string& o) { appendWhole(o, row.longPath.LocalAzi); });
+        field([&](std::string& o) { appendWhole(o, row.longPath.DXAzi); });
+    } else {
+        empty();
+        empty();
+    }
+    field([&](std::string& o) { appendWhole(o, row.miles); });
+    if (std::isfinite(row.wgs84.km))
+        field([&](std::string& o) { appendFixed(o, row.wgs84.km, 3); });
+    else
+        empty();
+    if (wgs84Bearings(row.wgs84)) {
+        field([&](std::string& o) { appendFixed(o, row.wgs84.localAzi, 1); });
+        field([&](std::string& o) { appendFixed(o, row.wgs84.dxAzi, 1); });
+    } else {
+        empty();
+        empty();
+    }
+}
+
+constexpr const char* kKeys[] = {"home_lat",      "home_lon", "dx_lat", "dx_lon",   "qrb_km",
+                                 "local_az",      "dx_az",    "long_km", "long_local_az", "long_dx_az",
+                                 "qrb_mi",        "wgs84_km", "wgs84_local_az", "wgs84_dx_az"};
+
+}  // namespace
+
+GeoPoint DecodeAsTheWindow(std::string_view text) {
+    std::string codes;
+    int units = 0;
+    while (!text.empty()) {
+        const Utf8Char u = firstUtf8(text);
+        const int width = u.length != 0 && u.code > 0xFFFF ? 2 : 1;
+        if (units + width > kFieldUnits)
+            break;
+        units += width;
+        if (u.length == 0) {
+            codes += text[0];
+            text.remove_prefix(1);
+        } else {
+            const char32_t one[] = {u.code};
+            codes += ToCodePage1252(std::u32string_view(one, 1));
+            text.remove_prefix(u.length);
+        }
+    }
+    return DecodeLocator(codes);
+}
+
+Row ComputeRow(GeoPoint home, GeoPoint dx) {
+    Row r;
+    r.home = home;
+    r.dx = dx;
+    r.qrb = ComputeQrb(home, dx);
+    r.longPath = ComputeLongPath(home, dx);
+    r.miles = ComputeQrbMiles(home, dx);
+    r.wgs84 = ComputeWgs84(ToLatLon(home), ToLatLon(dx));
+    return r;
+}
+
+const char* const kTsvHeader =
+    "home\tdx\thome_lat\thome_lon\tdx_lat\tdx_lon\tqrb_km\tlocal_az\tdx_az\tlong_km\tlong_local_az\tlong_dx_az\t"
+    "qrb_mi\twgs84_km\twgs84_local_az\twgs84_dx_az";
+
+void AppendTsv(std::string& out, std::string_view homeText, std::string_view dxText, const Row& row) {
+    appendPlainText(out, homeText);
+    out += '\t';
+    appendPlainText(out, dxText);
+    eachValue(
+        row,
+        [&](auto write) {
+            out += '\t';
+            write(out);
+        },
+        [&] { out += '\t'; });
+}
+
+void AppendJson(std::string& out, std::string_view homeText, std::string_view dxText, const Row& row) {
+    out += "{\"home\":";
+    appendJsonString(out, homeText);
+    out += ",\"dx\":";
+    appendJsonString(out, dxText);
+    int key = 0;
+    auto name = [&] {
+        out += ",\"";
+        out += kKeys[key++];
+        out += "\":";
+    };
+    eachValue(
+        row,
+        [&](auto write) {
+            name();
+            write(out);
+        },
+        [&] {
+            name();
+            out += "null";
+        });
+    out += '}';
+}
+
+void AppendText(std::string& out, std::string_view homeText, std::string_view dxText, const Row& row) {
+    out += "QRB ";
+    appendPlainText(out, homeText);
+    out += " - ";
+    appendPlainText(out, dxText);
+    out += ": ";
+    appendWhole(out, row.qrb.Qrb);
+    out += " km (";
+    appendWhole(out, row.miles);
+    out += " mi), azimut locale ";
+    appendWhole(out, row.qrb.LocalAzi);
+    out += "\xC2\xB0, azimut DX ";
+    appendWhole(out, row.qrb.DXAzi);
+    out += "\xC2\xB0; percorso lungo ";
+    appendWhole(out, row.longPath.Qrb);
+    if (row.longPath.HasDirection) {
+        out += " km, azimut locale ";
+        appendWhole(out, row.longPath.LocalAzi);
+        out += "\xC2\xB0, azimut DX ";
+        appendWhole(out, row.longPath.DXAzi);
+        out += "\xC2\xB0";
+    } else {
+        out += " km, in ogni direzione";
+    }
+}
+
+}  // namespace velmora::qrbtool

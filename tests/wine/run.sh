@@ -1,0 +1,96 @@
+#!/usr/bin/env bash
+# Runs one Windows program under Wine, headless, and leaves nothing running behind it.
+#
+#   run.sh DIR PROGRAM.exe [ARGUMENT...]
+#
+# DIR (under the build folder) holds the throw-away Wine prefix, made on first use and
+# reused afterwards, and a recording browser registered in it: whatever URL the shell
+# opens is written to DIR/browser-record, one argument a line. Each run has an X display
+# of its own (Xvfb picks a free number; no window manager, so nothing reorders windows)
+# and waits for the prefix's Wine server to end before the display goes. Runs sharing a
+# DIR take turns. The program's exit status is the script's.
+set -uo pipefail
+
+if (($# < 2)); then
+    echo "usage: $0 DIR PROGRAM.exe [ARGUMENT...]" >&2
+    exit 2
+fi
+dir=$(realpath -m "$1")
+program=$2
+shift 2
+mkdir -p "$dir"
+
+export WINEPREFIX=$dir/prefix
+export WINEARCH=win64
+export WINEDEBUG=-all
+# no Mono or Gecko installer dialogs on a fresh prefix, and no menu entries or file
+# associations written into the user's home
+export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
+# Wine hands non-ASCII text to Unix programs in the locale's character set: with C or
+# POSIX an accented URL arrives mangled.
+export LC_ALL=C.UTF-8
+unset LANG LANGUAGE
+
+# one run at a time in this prefix, from set-up to the end of its Wine server
+exec 9>"$dir/lock"
+flock 9
+
+work=$(mktemp -d)
+xvfb_pid=
+finish() {
+    local status=$?
+    if [[ -d $WINEPREFIX ]]; then
+        timeout 30 wineserver -w || echo "run.sh: Wine programs still running after 30 s, killing them" >&2
+        wineserver -k 2>/dev/null
+    fi
+    if [[ -n $xvfb_pid ]]; then
+        kill "$xvfb_pid" 2>/dev/null
+        wait "$xvfb_pid" 2>/dev/null
+    fi
+    rm -rf "$work"
+    exit "$status"
+}
+trap finish EXIT
+trap 'exit 130' INT TERM
+
+Xvfb -displayfd 3 -nolisten tcp -screen 0 1280x1024x24 3>"$work/display" 2>"$work/xvfb.log" &
+xvfb_pid=$!
+for _ in $(seq 100); do
+    grep -q . "$work/display" 2>/dev/null && break
+    kill -0 "$xvfb_pid" 2>/dev/null || break
+    sleep 0.05
+done
+display=$(head -n1 "$work/display" 2>/dev/null)
+if [[ ! $display =~ ^[0-9]+$ ]]; then
+    echo "run.sh: Xvfb did not start" >&2
+    cat "$work/xvfb.log" >&2
+    exit 1
+fi
+export DISPLAY=:$display
+unset WAYLAND_DISPLAY XAUTHORITY
+
+browser=$dir/recording-browser
+# What the prefix was made with: a prefix made otherwise, or left half made, is made again.
+made_with="browser $browser; windows unmanaged; $(wine --version)"
+if [[ $(cat "$WINEPREFIX/velmora-made-with" 2>/dev/null) != "$made_with" ]]; then
+    rm -rf "$WINEPREFIX"
+    cat >"$browser" <<EOF
+#!/bin/sh
+# Stands in for the web browser: records what it was asked to open.
+printf '%s\n' "\$@" >"$dir/browser-record.part" && mv "$dir/browser-record.part" "$dir/browser-record"
+EOF
+    chmod +x "$browser"
+    # Unmanaged windows: Wine keeps the stacking itself and waits for no window manager
+    # when a window is hidden or destroyed.
+    { wine wineboot --init && wineserver -w &&
+        wine reg add 'HKCU\Software\Wine\WineBrowser' /v Browsers /t REG_SZ /d "$browser" /f &&
+        wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /t REG_SZ /d N /f &&
+        wineserver -w; } >"$work/prefix.log" 2>&1 || {
+        echo "run.sh: could not make the Wine prefix $WINEPREFIX" >&2
+        cat "$work/prefix.log" >&2
+        exit 1
+    }
+    echo "$made_with" >"$WINEPREFIX/velmora-made-with"
+fi
+
+wine "$program" "$@"
