@@ -1,6 +1,7 @@
 #include <QApplication>
 
 #include "mainwindow/form1.h"
+#include "settings/build_settings.h"
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);

@@ -14,6 +14,7 @@
 #include "mainwindow/qrbmdl/qrbmdl.h"
 #include "mainwindow/toolkit/toolkit.h"
 #include "mainwindow/toolkit/twips.h"
+#include "settings/build_settings.h"
 
 namespace velmora {
 namespace {

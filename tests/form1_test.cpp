@@ -12,6 +12,7 @@
 
 #include "mainwindow/form1.h"
 #include "modal_watcher.h"
+#include "settings/build_settings.h"
 #include "type_text.h"
 #include "window_fixture.h"
 
