@@ -7,8 +7,6 @@
 include_guard(GLOBAL)
 include(${CMAKE_CURRENT_LIST_DIR}/Settings.cmake)
 
-set(VELMORA_LICENSE "LicenseRef-proprietary")
-velmora_escape_xml(VELMORA_LICENSE_XML "${VELMORA_LICENSE}")
 set(_velmora_resources ${CMAKE_CURRENT_LIST_DIR}/../resources)
 set(_velmora_packaging ${CMAKE_CURRENT_LIST_DIR}/../packaging)
 

@@ -27,8 +27,9 @@ function(velmora_escape_desktop out value)
     if(ARG_LIST)
         string(REPLACE ";" "\\;" v "${v}")
     endif()
-    # blanks around '=' are dropped by readers, so a leading one is spelt out
+    # readers drop the blanks around a value, so outer ones are spelt out
     string(REGEX REPLACE "^ " "\\\\s" v "${v}")
+    string(REGEX REPLACE " $" "\\\\s" v "${v}")
     set(${out} "${v}" PARENT_SCOPE)
 endfunction()
 

@@ -7,6 +7,7 @@ set(VELMORA_AUTHOR_NAME "Paolo" CACHE STRING "Author's given name, shown in the 
 set(VELMORA_AUTHOR_CALL "IZ0VEL" CACHE STRING "Author's call sign")
 set(VELMORA_AUTHOR_EMAIL "iz0vel@example.org" CACHE STRING "Author's e-mail address")
 set(VELMORA_APP_ID "org.example.Velmora")  # desktop entry, icon and metainfo name
+set(VELMORA_LICENSE "LicenseRef-proprietary")  # SPDX form: metainfo and copyright file
 
 include(${CMAKE_CURRENT_LIST_DIR}/SettingsCheck.cmake)
 include(${CMAKE_CURRENT_LIST_DIR}/Escape.cmake)
@@ -28,7 +29,7 @@ set(VELMORA_CREDIT "${VELMORA_AUTHOR_NAME}, ${VELMORA_AUTHOR_CALL}")
 # Every value in every format its generated files need, as VELMORA_<NAME>_<FORMAT>.
 set(VELMORA_SUMMARY "${PROJECT_DESCRIPTION}")
 set(VELMORA_VERSION "${PROJECT_VERSION}")
-foreach(value HOME_URL AUTHOR_NAME AUTHOR_CALL AUTHOR_EMAIL APP_ID CREDIT SUMMARY VERSION)
+foreach(value HOME_URL AUTHOR_NAME AUTHOR_CALL AUTHOR_EMAIL APP_ID LICENSE CREDIT SUMMARY VERSION)
     set(var VELMORA_${value})
     velmora_escape_cxx(${var}_CXX "${${var}}")
     velmora_escape_xml(${var}_XML "${${var}}")

@@ -22,6 +22,7 @@ for f in usr/bin/Velmora usr/share/applications/$id.desktop usr/share/metainfo/$
     usr/share/doc/velmora/copyright usr/share/doc/velmora/changelog.Debian.gz; do
     [[ -e $work/root/$f ]] || fail "package lacks $f"
 done
+grep -qE '^License: [^ ]+$' "$work/root/usr/share/doc/velmora/copyright" || fail "copyright names no licence"
 echo "ok: $(basename "$deb") holds the program, its entry, icon and metainfo"
 
 source "$here/../scripts/xsession.sh"

@@ -13,7 +13,7 @@ marker=$work/PWNED
 
 url="https://example.org/a;b?c=1&d='e'\$(touch\$IFS$marker)#f"
 name="Niccolò;x\`touch $marker\` & <Co> \"Rossi\" \\ \$(touch $marker) \${x} @VELMORA_AUTHOR_CALL@"
-call="IZ0VEL;y"
+call=" IZ0VEL;y"   # a leading blank, which a desktop entry would drop unescaped
 email="o'hara&co\$x@città.example"
 summary="Sommario; con & <segni> \"vari\" e à"   # the probe project's DESCRIPTION
 
