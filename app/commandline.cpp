@@ -4,6 +4,8 @@
 #include <QCoreApplication>
 #include <cstdio>
 
+#include "settings/build_settings.h"
+
 namespace velmora {
 namespace {
 

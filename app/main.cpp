@@ -3,6 +3,7 @@
 #include "app/displaychoice.h"
 #include "commandline.h"
 #include "mainwindow/form1.h"
+#include "settings/build_settings.h"
 
 int main(int argc, char* argv[]) {
     QCoreApplication::setApplicationName(QStringLiteral("Velmora"));

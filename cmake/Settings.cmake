@@ -1,14 +1,47 @@
-# The program's few build-time settings. Nothing typed by a user ever reaches them.
+# The program's few build-time settings. Nothing typed by a user ever reaches them; each is
+# checked once here and then reaches the program through a generated header, never through
+# a compiler command line, so no shell or build tool parses it again.
+include_guard(GLOBAL)
 set(VELMORA_HOME_URL "https://example.org/velmora/" CACHE STRING "Home page opened by the picture of the main window")
 set(VELMORA_AUTHOR_NAME "Paolo" CACHE STRING "Author's given name, shown in the information window")
 set(VELMORA_AUTHOR_CALL "IZ0VEL" CACHE STRING "Author's call sign")
-set(VELMORA_APP_ID "org.example.Velmora")  # desktop entry, icon and metainfo name
 set(VELMORA_AUTHOR_EMAIL "iz0vel@example.org" CACHE STRING "Author's e-mail address")
+set(VELMORA_APP_ID "org.example.Velmora")  # desktop entry, icon and metainfo name
+set(VELMORA_LICENSE "LicenseRef-proprietary")  # SPDX form: metainfo and copyright file
 
-include(${CMAKE_CURRENT_LIST_DIR}/CheckHomeUrl.cmake)
-velmora_check_home_url("${VELMORA_HOME_URL}")
-foreach(setting VELMORA_AUTHOR_NAME VELMORA_AUTHOR_CALL VELMORA_AUTHOR_EMAIL)
-    if(${setting} MATCHES "[\"\\\\\n]")
-        message(FATAL_ERROR "${setting} may not hold quotes, backslashes or line breaks")
-    endif()
+include(${CMAKE_CURRENT_LIST_DIR}/SettingsCheck.cmake)
+include(${CMAKE_CURRENT_LIST_DIR}/Escape.cmake)
+foreach(setting VELMORA_HOME_URL VELMORA_AUTHOR_NAME VELMORA_AUTHOR_CALL VELMORA_AUTHOR_EMAIL)
+    velmora_check_setting(${setting} "${${setting}}")
 endforeach()
+
+# The version record's forms of the project version: 1.2.3 gives "1,2,3,0" and "1.02".
+set(_tweak "${PROJECT_VERSION_TWEAK}")
+if(_tweak STREQUAL "")
+    set(_tweak 0)
+endif()
+set(VELMORA_VERSION_NUMBERS "${PROJECT_VERSION_MAJOR},${PROJECT_VERSION_MINOR},${PROJECT_VERSION_PATCH},${_tweak}")
+set(_minor "0${PROJECT_VERSION_MINOR}")
+string(REGEX REPLACE "^0(..)" "\\1" _minor "${_minor}")
+set(VELMORA_VERSION_SHORT "${PROJECT_VERSION_MAJOR}.${_minor}")
+set(VELMORA_CREDIT "${VELMORA_AUTHOR_NAME}, ${VELMORA_AUTHOR_CALL}")
+
+# Every value in every format its generated files need, as VELMORA_<NAME>_<FORMAT>.
+set(VELMORA_SUMMARY "${PROJECT_DESCRIPTION}")
+set(VELMORA_VERSION "${PROJECT_VERSION}")
+foreach(value HOME_URL AUTHOR_NAME AUTHOR_CALL AUTHOR_EMAIL APP_ID LICENSE CREDIT SUMMARY VERSION)
+    set(var VELMORA_${value})
+    velmora_escape_cxx(${var}_CXX "${${var}}")
+    velmora_escape_xml(${var}_XML "${${var}}")
+    velmora_escape_desktop(${var}_DESKTOP "${${var}}")
+    velmora_escape_desktop(${var}_DESKTOP_ITEM "${${var}}" LIST)
+    velmora_escape_rc(${var}_RC "${${var}}")
+    velmora_escape_roff(${var}_ROFF "${${var}}")
+endforeach()
+
+# The settings as a header: #include "settings/build_settings.h".
+set(_root ${PROJECT_BINARY_DIR}/include/velmora_settings)
+configure_file(${CMAKE_CURRENT_LIST_DIR}/build_settings.h.in ${_root}/settings/build_settings.h @ONLY)
+add_library(velmora_settings INTERFACE)
+target_include_directories(velmora_settings INTERFACE $<BUILD_INTERFACE:${_root}>)
+target_compile_options(velmora_settings INTERFACE $<$<CXX_COMPILER_ID:MSVC>:/utf-8>)

@@ -7,6 +7,7 @@
 #include "mainwindow/toolkit/toolkit.h"
 #include "mainwindow/toolkit/twips.h"
 #include "resources/pictures.h"
+#include "settings/build_settings.h"
 
 namespace velmora {
 namespace {

@@ -8,6 +8,7 @@
 
 #include "geometry/maidenhead.h"
 #include "qrbtool/row.h"
+#include "settings/build_settings.h"
 
 namespace {
 

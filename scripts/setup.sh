@@ -15,7 +15,7 @@ packages=(
     # screenshots and the start-up benchmark
     imagemagick bc
     # desktop files and packages
-    desktop-file-utils appstream
+    desktop-file-utils appstream libxml2-utils
     # fuzzing and the Windows-only sources
     clang-14 libclang-rt-14-dev g++-mingw-w64-x86-64 binutils-mingw-w64-x86-64
     # the WGS84 geodesics and their reference tool

@@ -13,6 +13,7 @@
 
 #include "mainwindow/form1.h"
 #include "modal_watcher.h"
+#include "settings/build_settings.h"
 #include "type_text.h"
 #include "window_fixture.h"
 

@@ -6,6 +6,7 @@
 
 #include "infowindow/infofrm.h"
 #include "modal_watcher.h"
+#include "settings/build_settings.h"
 
 using namespace velmora;
 using namespace velmora::testing;

@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Installs the build into a scratch prefix and validates what a desktop reads from it.
-# Usage: install_test.sh BUILD_DIR APP_ID
+# Usage: install_test.sh BUILD_DIR APP_ID SUMMARY
 set -euo pipefail
 build=$1
 id=$2
+summary=$3
 prefix=$(mktemp -d)
 trap 'rm -rf "$prefix"' EXIT
 fail() { echo "FAIL: $*"; exit 1; }
@@ -12,11 +13,13 @@ cmake --install "$build" --prefix "$prefix" >/dev/null
 [[ -x $prefix/bin/Velmora ]] || fail "no executable"
 desktop=$prefix/share/applications/$id.desktop
 desktop-file-validate "$desktop" || fail "desktop entry"
-grep -qx 'Name=Velmora' "$desktop" && grep -qx 'Comment=Calcola il QRB tra due stazioni' "$desktop" &&
+grep -qx 'Name=Velmora' "$desktop" && grep -qxF "Comment=$summary" "$desktop" &&
     grep -q '^Categories=.*HamRadio;' "$desktop" || fail "desktop entry fields"
 appstreamcli validate --no-net "$prefix/share/metainfo/$id.metainfo.xml" || fail "metainfo"
 for size in 16 24 32 48 64 128 256; do
     icon=$prefix/share/icons/hicolor/${size}x${size}/apps/$id.png
     file "$icon" | grep -q "PNG image data, $size x $size" || fail "icon $size"
 done
+man=$prefix/share/man/man1/Velmora.1.gz
+gzip -t "$man" && zcat "$man" | grep -q '^\.TH VELMORA 1 ' || fail "manual page"
 echo "ok: installed files validated"

@@ -1,0 +1,86 @@
+# The Debian package (cpack -G DEB in a build tree) and the files it carries beside the
+# program: the manual page, the machine-readable copyright file and the Debian changelog.
+include_guard(GLOBAL)
+include(GNUInstallDirs)
+include(${CMAKE_CURRENT_LIST_DIR}/DesktopFiles.cmake)
+include(${CMAKE_CURRENT_LIST_DIR}/ManPage.cmake)
+
+set(_packaging ${CMAKE_CURRENT_LIST_DIR}/../packaging)
+set(VELMORA_PACKAGE_VERSION "${PROJECT_VERSION}-1")  # built by its own author: Debian revision 1
+
+# The release date as the changelog wants it, "Tue, 22 Dec 2026 00:00:00 +0000".
+string(REGEX MATCH "^([0-9]+)-0*([0-9]+)-0*([0-9]+)$" _date "${VELMORA_RELEASE_DATE}")
+set(VELMORA_RELEASE_YEAR ${CMAKE_MATCH_1})
+set(_month ${CMAKE_MATCH_2})
+set(_day ${CMAKE_MATCH_3})
+# weekday by Sakamoto's method, 0 = Sunday
+set(_offsets 0 3 2 5 0 3 5 1 4 6 2 4)
+math(EXPR _i "${_month} - 1")
+list(GET _offsets ${_i} _offset)
+set(_y ${VELMORA_RELEASE_YEAR})
+if(_month LESS 3)
+    math(EXPR _y "${_y} - 1")
+endif()
+math(EXPR _weekday "(${_y} + ${_y} / 4 - ${_y} / 100 + ${_y} / 400 + ${_offset} + ${_day}) % 7")
+set(_weekdays Sun Mon Tue Wed Thu Fri Sat)
+set(_months Jan Feb Mar Apr May Jun Jul Aug Sep Oct Nov Dec)
+list(GET _weekdays ${_weekday} _wd)
+list(GET _months ${_i} _mon)
+set(_dd "0${_day}")
+string(REGEX REPLACE "^0(..)$" "\\1" _dd "${_dd}")
+set(VELMORA_RELEASE_DATE_RFC2822 "${_wd}, ${_dd} ${_mon} ${VELMORA_RELEASE_YEAR} 00:00:00 +0000")
+
+velmora_man_page(${_packaging}/Velmora.1.in)
+
+set(_doc ${CMAKE_INSTALL_DATADIR}/doc/velmora)
+set(_out ${CMAKE_CURRENT_BINARY_DIR}/packaging)
+configure_file(${_packaging}/copyright.in ${_out}/copyright @ONLY)
+configure_file(${_packaging}/changelog.in ${_out}/changelog @ONLY)
+install(FILES ${_out}/copyright DESTINATION ${_doc})
+install(FILES ${_packaging}/lintian-overrides DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides RENAME velmora)
+if(GZIP_EXECUTABLE)
+    add_custom_command(OUTPUT ${_out}/changelog.Debian.gz
+        COMMAND ${GZIP_EXECUTABLE} -9 -n -c ${_out}/changelog > ${_out}/changelog.Debian.gz
+        DEPENDS ${_out}/changelog VERBATIM)
+    add_custom_target(velmora_changelog ALL DEPENDS ${_out}/changelog.Debian.gz)
+    install(FILES ${_out}/changelog.Debian.gz DESTINATION ${_doc})
+endif()
+
+# velmora_strip_for_debian(<target>...)
+# A stripped install (cmake --install --strip, and every cpack run) also drops the .comment
+# and .note sections, which only name the compiler, as dh_strip does.
+function(velmora_strip_for_debian)
+    if(NOT CMAKE_STRIP OR WIN32 OR APPLE)
+        return()
+    endif()
+    foreach(target IN LISTS ARGN)
+        install(CODE "
+            if(CMAKE_INSTALL_DO_STRIP)
+                execute_process(COMMAND \"${CMAKE_STRIP}\" --remove-section=.comment --remove-section=.note
+                    \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/$<TARGET_FILE_NAME:${target}>\"
+                    COMMAND_ERROR_IS_FATAL ANY)
+            endif()")
+    endforeach()
+endfunction()
+velmora_strip_for_debian(Velmora velmora-qrb)
+
+set(CPACK_VERBATIM_VARIABLES ON)  # the settings reach the package as they are
+set(CPACK_GENERATOR "DEB")
+set(CPACK_PACKAGE_NAME "velmora")
+set(CPACK_PACKAGE_VERSION "${PROJECT_VERSION}")
+set(CPACK_DEBIAN_PACKAGE_RELEASE 1)
+set(CPACK_PACKAGE_VENDOR "${VELMORA_CREDIT}")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "${PROJECT_DESCRIPTION}")
+# read here: cpack would XML-escape a CPACK_PACKAGE_DESCRIPTION_FILE
+file(READ ${_packaging}/description.txt CPACK_DEBIAN_PACKAGE_DESCRIPTION)
+set(CPACK_PACKAGE_CONTACT "${VELMORA_AUTHOR_NAME} <${VELMORA_AUTHOR_EMAIL}>")
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_SECTION "hamradio")
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# the window is laid out for these metrics (Arial, MS Sans Serif); other fonts clip texts
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-liberation")
+# a way to hand the home page to the browser
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "xdg-utils")
+set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "${VELMORA_HOME_URL}")
+set(CPACK_STRIP_FILES ON)
+include(CPack)

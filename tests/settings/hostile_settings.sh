@@ -1,0 +1,117 @@
+#!/usr/bin/env bash
+# Configures and builds the settings probe with values that a shell, ninja, XML, a desktop
+# entry or a resource script would take apart, and checks that nothing ran, that the build
+# passed and that every generated file gives each value back as it was set. Then values
+# the settings refuse must stop configuring with the setting and the character named.
+# Usage: hostile_settings.sh PROBE_SOURCE_DIR
+set -euo pipefail
+probe=$(cd "$1" && pwd)
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+fail() { echo "FAIL: $*"; exit 1; }
+marker=$work/PWNED
+
+url="https://example.org/a;b?c=1&d='e'\$(touch\$IFS$marker)#f"
+name="Niccolò;x\`touch $marker\` & <Co> \"Rossi\" \\ \$(touch $marker) \${x} @VELMORA_AUTHOR_CALL@"
+call=" IZ0VEL;y"   # a leading blank, which a desktop entry would drop unescaped
+email="o'hara&co\$x@città.example"
+summary="Sommario; con & <segni> \"vari\" e à"   # the probe project's DESCRIPTION
+
+configure() {
+    cmake -S "$probe" -B "$work/build" -G Ninja "$@" \
+        "-DVELMORA_HOME_URL=$url" "-DVELMORA_AUTHOR_NAME=$name" "-DVELMORA_AUTHOR_CALL=$call" \
+        "-DVELMORA_AUTHOR_EMAIL=$email"
+}
+configure >"$work/configure.log" 2>&1 || { cat "$work/configure.log"; fail "configure refused accepted values"; }
+cmake --build "$work/build" >"$work/build.log" 2>&1 || { cat "$work/build.log"; fail "build"; }
+[[ ! -e $marker ]] || fail "a setting ran a command"
+
+# the program's strings
+mapfile -t got < <("$work/build/settings_probe" "$work/name.utf16")
+want=("$url" "$name" "$call" "$email" "org.example.Velmora" "4.5.6" "$summary" "joined: $call")
+for i in "${!want[@]}"; do
+    [[ ${got[i]-} == "${want[i]}" ]] || fail "header value $i: '${got[i]-}', not '${want[i]}'"
+done
+cmp -s "$work/name.utf16" <(printf '%s' "$name" | iconv -f UTF-8 -t UTF-16LE) || fail "name as UTF-16"
+echo "ok: the header holds every value byte for byte"
+
+files=$work/build/files
+metainfo=$files/org.example.Velmora.metainfo.xml
+appstreamcli validate --no-net "$metainfo" >"$work/appstream.log" || { cat "$work/appstream.log"; fail "metainfo"; }
+xml() { xmllint --xpath "string($1)" "$metainfo"; }
+[[ $(xml //developer_name) == "$name, $call" ]] || fail "metainfo developer: $(xml //developer_name)"
+[[ $(xml '//url[@type="homepage"]') == "$url" ]] || fail "metainfo home page: $(xml '//url')"
+[[ $(xml //summary) == "$summary" ]] || fail "metainfo summary: $(xml //summary)"
+[[ $(xml //release/@version) == 4.5.6 ]] || fail "metainfo release: $(xml //release/@version)"
+echo "ok: the metainfo is valid and gives the values back"
+
+desktop=$files/org.example.Velmora.desktop
+desktop-file-validate "$desktop" || fail "desktop entry"
+# undoes the entry's escapes the way its readers do: \s \\ and, inside lists, \;
+unescape() {
+    local v=$1 out="" c
+    while [[ -n $v ]]; do
+        c=${v:0:1}
+        v=${v:1}
+        if [[ $c == \\ ]]; then
+            c=${v:0:1}
+            v=${v:1}
+            case $c in s) c=" " ;; \\ | \;) ;; *) fail "unknown escape \\$c" ;; esac
+        fi
+        out+=$c
+    done
+    printf '%s' "$out"
+}
+comment=$(sed -n 's/^Comment=//p' "$desktop")
+[[ $(unescape "$comment") == "$summary" ]] || fail "desktop comment: $comment"
+keywords=$(sed -n 's/^Keywords=//p' "$desktop")
+# split on the semicolons that are not escaped
+items=()
+item=""
+while [[ -n $keywords ]]; do
+    c=${keywords:0:1}
+    keywords=${keywords:1}
+    if [[ $c == \\ ]]; then
+        item+=$c${keywords:0:1}
+        keywords=${keywords:1}
+    elif [[ $c == ";" ]]; then
+        items+=("$(unescape "$item")")
+        item=""
+    else
+        item+=$c
+    fi
+done
+[[ " ${items[-2]-} ${items[-1]-}" == " $call $name" ]] || fail "desktop keywords: ${items[*]}"
+echo "ok: the desktop entry is valid and gives the values back"
+
+if command -v x86_64-w64-mingw32-windres >/dev/null && command -v x86_64-w64-mingw32-g++ >/dev/null &&
+    command -v wrestool >/dev/null; then
+    x86_64-w64-mingw32-windres "$files/velmora.rc" -O coff -o "$work/velmora.res"
+    echo 'int main() { return 0; }' >"$work/main.cpp"
+    x86_64-w64-mingw32-g++ "$work/main.cpp" "$work/velmora.res" -o "$work/probe.exe"
+    wrestool -x --raw --type=16 "$work/probe.exe" >"$work/version.bin"
+    strings=$(iconv -c -f UTF-16LE -t UTF-8 "$work/version.bin" | tr '\0' '\n')
+    for want in "$name, $call" "$summary" "4.05"; do
+        grep -qxF -- "$want" <<<"$strings" || fail "version record lacks '$want'"
+    done
+    # the fixed part after its signature: file version 4.5.6.0 as two 32-bit words
+    hex=$(od -An -v -tx1 "$work/version.bin" | tr -d ' \n')
+    fixed=${hex#*bd04effe}
+    [[ ${fixed:8:16} == 0500040000000600 ]] || fail "numeric version ${fixed:8:16}"
+    echo "ok: the version record reads back the values"
+fi
+
+refuse() {
+    local setting=$1 value=$2 expect=$3
+    rm -rf "$work/build"
+    if cmake -S "$probe" -B "$work/build" "-D$setting=$value" >"$work/refused.log" 2>&1; then
+        fail "$setting='$value' configured"
+    fi
+    grep -qF -- "$expect" "$work/refused.log" || { cat "$work/refused.log"; fail "message for $setting"; }
+    [[ ! -e $marker ]] || fail "a refused setting ran a command"
+}
+refuse VELMORA_HOME_URL "https://example.org/\$(touch\${IFS}$marker)" "VELMORA_HOME_URL may not hold the character '{'"
+refuse VELMORA_HOME_URL "https://example.org/\`touch $marker\`" "VELMORA_HOME_URL may not hold the character '\`'"
+refuse VELMORA_AUTHOR_NAME $'Paolo\n x' "VELMORA_AUTHOR_NAME may not hold the control character U+000A"
+refuse VELMORA_AUTHOR_CALL $'IZ0\rVEL' "VELMORA_AUTHOR_CALL may not hold the control character U+000D"
+echo "ok: refused values stop configuring with the setting and the character"
