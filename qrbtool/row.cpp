@@ -128,6 +128,8 @@ void appendJsonString(std::string& out, std::string_view text) {
             out += "\\u00";
             out += hex[u.code >> 4];
             out += hex[u.code & 15];
+        } else if (u.code == 0x2028 || u.code == 0x2029) {  // line ends to JavaScript
+            out += u.code == 0x2028 ? "\\u2028" : "\\u2029";
         } else {
             out.append(text.substr(0, u.length));
         }

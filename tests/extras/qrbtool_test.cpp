@@ -116,6 +116,8 @@ const ToolCase kToolCases[] = {
      ""},
     {"JsonEscapesAndJunk", {"--json", "Z\"\\", "JN61FV"}, "", 0,
      "~{\"home\":\"Z\\\"\\\\\",\"dx\":\"JN61FV\",\"home_lat\":-99.97916666604578,\"home_lon\":320,", ""},
+    {"JsonControlsAndBadBytes", {"--json", "a\xE2\x80\xA8\x01\xFF", "b"}, "", 0,
+     "~{\"home\":\"a\\u2028\\u0001\xEF\xBF\xBD\",\"dx\":\"b\",", ""},
     {"TsvJunkLatitude", {"--tsv", "ZZ", "JN61"}, "", 0, "~\t\t\t\n", ""},
     {"StrictFromTheCentres", {"--strict", "--tsv", "JN61", "jn61fv45ab"}, "", 0,
      "~JN61\tjn61fv45ab\t41.5\t13\t41.8960937", ""},
