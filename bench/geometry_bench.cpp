@@ -1,8 +1,11 @@
 // ns per pair for what one computation of the main window costs: two decodes and ComputeQrb.
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
 #include <array>
 #include <cmath>
+#include <cstdio>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -149,6 +152,46 @@ void BM_MathCallsUnchained(benchmark::State& state) {
 }
 BENCHMARK(BM_MathCallsUnchained);
 
+// The console report, then the ratio the speed work is judged by: of the fastest
+// repetitions, since the machine's other work only ever adds time (of the medians when
+// only aggregates are reported).
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    RatioReporter() : ConsoleReporter(isatty(STDOUT_FILENO) ? OO_ColorTabular : OO_Tabular) {}
+    void ReportRuns(const std::vector<Run>& runs) override {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& r : runs) {
+            const std::string& name = r.run_name.function_name;
+            const double ns = r.GetAdjustedRealTime();
+            if (r.run_type == Run::RT_Iteration) {
+                auto [it, fresh] = fastest_.try_emplace(name, ns);
+                if (!fresh && ns < it->second)
+                    it->second = ns;
+            } else if (r.aggregate_name == "median") {
+                median_[name] = ns;
+            }
+        }
+    }
+    void Finalize() override {
+        ConsoleReporter::Finalize();
+        const auto& ns = fastest_.empty() ? median_ : fastest_;
+        const auto full = ns.find("BM_DecodeAndQrbPerPair"), bare = ns.find("BM_MathCallsOnly");
+        if (full != ns.end() && bare != ns.end())
+            std::printf("two decodes and ComputeQrb / bare maths calls: %.1f ns / %.1f ns = %.2f\n", full->second,
+                        bare->second, full->second / bare->second);
+    }
+
+private:
+    std::map<std::string, double> fastest_, median_;
+};
+
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+}

@@ -70,11 +70,6 @@ large=$(peak_kib 100)
 awk -v s="$small" -v l="$large" \
     'BEGIN { printf "peak RSS: 100000 pairs %d KiB, 10000000 pairs %d KiB; difference %d KiB (at most 1024), ratio %.3f\n", s, l, l - s, l / s }'
 
-"$geometry" --benchmark_filter='BM_DecodeAndQrbPerPair|BM_MathCallsOnly|BM_MathCallsUnchained' \
-    --benchmark_repetitions=5 --benchmark_report_aggregates_only=true --benchmark_format=csv 2>/dev/null |
-    awk -F, '/_median"/ { name = $1; gsub(/"|_median/, "", name); ns[name] = $4 }
-        END {
-            printf "two decodes and ComputeQrb: %.1f ns; bare maths calls %.1f ns (unchained %.1f ns); ratio %.2f (at most 1.3)\n",
-                ns["BM_DecodeAndQrbPerPair"], ns["BM_MathCallsOnly"], ns["BM_MathCallsUnchained"],
-                ns["BM_DecodeAndQrbPerPair"] / ns["BM_MathCallsOnly"]
-        }'
+"$geometry" --benchmark_filter='BM_DecodeAndQrbPerPair|BM_MathCallsOnly' --benchmark_repetitions=7 \
+    --benchmark_enable_random_interleaving=true 2>/dev/null | grep '/ bare maths calls'
+echo "(ratio at most 1.3)"

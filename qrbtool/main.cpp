@@ -1,5 +1,12 @@
 // velmora-qrb: the window's numbers, and more, for one pair of locators or a stream of them.
+#ifdef _WIN32
+#include <io.h>
+#else
+#include <unistd.h>
+#endif
+
 #include <cerrno>
+#include <cstdarg>
 #include <cstdio>
 #include <cstring>
 #include <optional>
@@ -17,6 +24,20 @@ using namespace velmora::qrbtool;
 
 constexpr const char* kName = "velmora-qrb";
 constexpr int kExitRefused = 1, kExitUsage = 2;
+
+#if defined(__GNUC__)
+#define VELMORA_PRINTF_LIKE(f, a) __attribute__((format(printf, f, a)))
+#else
+#define VELMORA_PRINTF_LIKE(f, a)
+#endif
+
+bool isTerminal(std::FILE* f) {
+#ifdef _WIN32
+    return _isatty(_fileno(f)) != 0;
+#else
+    return isatty(fileno(f)) != 0;
+#endif
+}
 
 const char kUsage[] =
     "Uso: velmora-qrb [--tsv | --json] [--strict] HOME DX\n"
@@ -46,15 +67,27 @@ struct Options {
 };
 
 // Writes through one buffer: a row is a handful of bytes and stdio per field would cost
-// more than the maths.
+// more than the maths. On a terminal every line goes out at once.
 class Output {
 public:
-    Output() { buf_.reserve(kFlushAt + 4096); }
+    Output() : interactive_(isTerminal(stdout)) { buf_.reserve(kFlushAt + 4096); }
     std::string& buffer() { return buf_; }
     void endLine() {
         buf_ += '\n';
-        if (buf_.size() >= kFlushAt)
+        if (interactive_ || buf_.size() >= kFlushAt)
             flush();
+    }
+    // A message on standard error, after the rows before it, so that both keep their
+    // order when they go to the same place.
+    void complain(const char* format, ...) VELMORA_PRINTF_LIKE(2, 3) {
+        flush();
+        std::fflush(stdout);
+        std::fprintf(stderr, "%s: ", kName);
+        va_list args;
+        va_start(args, format);
+        std::vfprintf(stderr, format, args);
+        va_end(args);
+        std::fputc('\n', stderr);
     }
     bool finish() {
         flush();
@@ -67,29 +100,30 @@ private:
         std::fwrite(buf_.data(), 1, buf_.size(), stdout);
         buf_.clear();
     }
+    const bool interactive_;
     std::string buf_;
 };
 
 // The point a text stands for, or nothing after a message on standard error.
-std::optional<GeoPoint> decode(std::string_view text, const Options& options, long lineNumber) {
+std::optional<GeoPoint> decode(std::string_view text, const Options& options, long lineNumber, Output& out) {
     if (!options.strict)
         return DecodeAsTheWindow(text);
     const LocatorParse parse = ParseLocator(text);
     if (parse)
         return ToGeoPoint(parse.square->centre);
     const std::string message = LocatorErrorText(parse.error);
+    const int size = static_cast<int>(text.size());
     if (lineNumber > 0)
-        std::fprintf(stderr, "%s: riga %ld: %.*s: %s\n", kName, lineNumber, static_cast<int>(text.size()),
-                     text.data(), message.c_str());
+        out.complain("riga %ld: %.*s: %s", lineNumber, size, text.data(), message.c_str());
     else
-        std::fprintf(stderr, "%s: %.*s: %s\n", kName, static_cast<int>(text.size()), text.data(), message.c_str());
+        out.complain("%.*s: %s", size, text.data(), message.c_str());
     return std::nullopt;
 }
 
 // Computes and prints one pair; false when a locator was refused.
 bool pair(std::string_view home, std::string_view dx, const Options& options, long lineNumber, Output& out) {
-    const std::optional<GeoPoint> h = decode(home, options, lineNumber);
-    const std::optional<GeoPoint> d = decode(dx, options, lineNumber);
+    const std::optional<GeoPoint> h = decode(home, options, lineNumber, out);
+    const std::optional<GeoPoint> d = decode(dx, options, lineNumber, out);
     if (!h || !d)
         return false;
     const Row row = ComputeRow(*h, *d);
@@ -126,8 +160,7 @@ bool line(std::string_view text, long number, const Options& options, Output& ou
     if (count == 0 || fields[0].front() == '#')
         return true;
     if (count != 2) {
-        std::fprintf(stderr, "%s: riga %ld: servono due locator separati da spazi (campi trovati: %d)\n", kName, number,
-                     count);
+        out.complain("riga %ld: servono due locator separati da spazi (campi trovati: %d)", number, count);
         return false;
     }
     return pair(fields[0], fields[1], options, number, out);
@@ -168,7 +201,7 @@ bool stream(const Options& options, Output& out) {
         std::memmove(buf, buf + start, have);
         if (have == sizeof buf) {
             if (!skipping) {
-                std::fprintf(stderr, "%s: riga %ld: riga troppo lunga\n", kName, number + 1);
+                out.complain("riga %ld: riga troppo lunga", number + 1);
                 allGood = false;
             }
             skipping = true;
@@ -176,7 +209,7 @@ bool stream(const Options& options, Output& out) {
         }
     }
     if (std::ferror(stdin)) {
-        std::fprintf(stderr, "%s: errore di lettura dallo standard input\n", kName);
+        out.complain("errore di lettura dallo standard input: %s", std::strerror(errno));
         allGood = false;
     }
     return allGood;

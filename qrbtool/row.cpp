@@ -45,6 +45,46 @@ Utf8Char firstUtf8(std::string_view s) {
     return {code, n};
 }
 
+// A byte that is no UTF-8 stands for itself: kept apart from every code point.
+constexpr char32_t kRawByte = 0x110000;
+
+// Whether one more character fits in the field, counting UTF-16 units; adds its width.
+bool fitsAfter(int& units, char32_t code) {
+    const int width = code > 0xFFFF && code < kRawByte ? 2 : 1;
+    if (units + width > kFieldUnits)
+        return false;
+    units += width;
+    return true;
+}
+
+// The full upper-case mapping where it matters to the decoder: only a character whose
+// capitals are ASCII letters, or more than one character, can change what the decoder
+// reads (every other character counts as no letter and no digit either way). Empty for
+// a character that stays one character. The multi-character capitals of Greek and
+// Armenian letters are left out: no locator has them.
+std::u32string_view capitalsOf(char32_t code) {
+    switch (code) {
+    case U'\u00DF': return U"SS";
+    case U'\u0131': return U"I";
+    case U'\u017F': return U"S";
+    case U'\u0149': return U"\u02BCN";
+    case U'\u01F0': return U"J\u030C";
+    case U'\u1E96': return U"H\u0331";
+    case U'\u1E97': return U"T\u0308";
+    case U'\u1E98': return U"W\u030A";
+    case U'\u1E99': return U"Y\u030A";
+    case U'\u1E9A': return U"A\u02BE";
+    case U'\uFB00': return U"FF";
+    case U'\uFB01': return U"FI";
+    case U'\uFB02': return U"FL";
+    case U'\uFB03': return U"FFI";
+    case U'\uFB04': return U"FFL";
+    case U'\uFB05':
+    case U'\uFB06': return U"ST";
+    default: return {};
+    }
+}
+
 void appendWhole(std::string& out, double wholeNumber) {
     char buf[24];
     const auto r = std::to_chars(buf, buf + sizeof buf, static_cast<long long>(wholeNumber));
@@ -88,6 +128,8 @@ void appendJsonString(std::string& out, std::string_view text) {
             out += "\\u00";
             out += hex[u.code >> 4];
             out += hex[u.code & 15];
+        } else if (u.code == 0x2028 || u.code == 0x2029) {  // line ends to JavaScript
+            out += u.code == 0x2028 ? "\\u2028" : "\\u2029";
         } else {
             out.append(text.substr(0, u.length));
         }
@@ -136,24 +178,31 @@ constexpr const char* kKeys[] = {"home_lat",      "home_lon", "dx_lat", "dx_lon"
 }  // namespace
 
 GeoPoint DecodeAsTheWindow(std::string_view text) {
-    std::string codes;
-    int units = 0;
+    // as the field holds it when typed or pasted: at most one character a unit
+    char32_t field[kFieldUnits];
+    int count = 0, units = 0;
     while (!text.empty()) {
         const Utf8Char u = firstUtf8(text);
-        const int width = u.length != 0 && u.code > 0xFFFF ? 2 : 1;
-        if (units + width > kFieldUnits)
+        const char32_t code = u.length == 0 ? kRawByte + static_cast<unsigned char>(text[0]) : u.code;
+        if (!fitsAfter(units, code))
             break;
-        units += width;
-        if (u.length == 0) {
-            codes += text[0];
-            text.remove_prefix(1);
-        } else {
-            const char32_t one[] = {u.code};
-            codes += ToCodePage1252(std::u32string_view(one, 1));
-            text.remove_prefix(u.length);
+        field[count++] = code;
+        text.remove_prefix(u.length == 0 ? 1 : u.length);
+    }
+    // upper-cased on leaving the field, and cut to the limit again
+    char codes[kFieldUnits];
+    int length = 0;
+    units = 0;
+    for (int i = 0; i < count; ++i) {
+        const std::u32string_view capitals = capitalsOf(field[i]);
+        for (char32_t c : capitals.empty() ? std::u32string_view(&field[i], 1) : capitals) {
+            if (!fitsAfter(units, c))
+                return DecodeLocator(std::string_view(codes, static_cast<std::size_t>(length)));
+            codes[length++] =
+                c >= kRawByte ? static_cast<char>(c - kRawByte) : ToCodePage1252(std::u32string_view(&c, 1))[0];
         }
     }
-    return DecodeLocator(codes);
+    return DecodeLocator(std::string_view(codes, static_cast<std::size_t>(length)));
 }
 
 Row ComputeRow(GeoPoint home, GeoPoint dx) {

@@ -116,6 +116,8 @@ const ToolCase kToolCases[] = {
      ""},
     {"JsonEscapesAndJunk", {"--json", "Z\"\\", "JN61FV"}, "", 0,
      "~{\"home\":\"Z\\\"\\\\\",\"dx\":\"JN61FV\",\"home_lat\":-99.97916666604578,\"home_lon\":320,", ""},
+    {"JsonControlsAndBadBytes", {"--json", "a\xE2\x80\xA8\x01\xFF", "b"}, "", 0,
+     "~{\"home\":\"a\\u2028\\u0001\xEF\xBF\xBD\",\"dx\":\"b\",", ""},
     {"TsvJunkLatitude", {"--tsv", "ZZ", "JN61"}, "", 0, "~\t\t\t\n", ""},
     {"StrictFromTheCentres", {"--strict", "--tsv", "JN61", "jn61fv45ab"}, "", 0,
      "~JN61\tjn61fv45ab\t41.5\t13\t41.8960937", ""},
@@ -196,7 +198,7 @@ TEST(ToolBatch, StrictRefusalInTheMiddleNamesTheLine) {
     EXPECT_EQ(lines[1].rfind("{\"home\":\"IO91WM\",\"dx\":\"PM95VQ\"", 0), 0u);
 }
 
-// A text as the window's field would hold it, and the code-page-1252 bytes it decodes as.
+// A text as typed into the window's field, and the code-page-1252 bytes it decodes as.
 TEST(WindowDecoding, ReadsTheFieldAsTheWindowHoldsIt) {
     const std::pair<const char*, std::string> cases[] = {
         {"JN45\xC3\xA9", "JN45\xE9"},
@@ -208,6 +210,11 @@ TEST(WindowDecoding, ReadsTheFieldAsTheWindowHoldsIt) {
         {"JN\xC3" "45", "JN\xC3" "45"},           // a lead byte without its follower
         {"JN\xED\xA0\x80", "JN\xED\xA0\x80"},     // an encoded surrogate is no character
         {"JN45ABCDEF", "JN45AB"},
+        // leaving the field upper-cases it, and the capitals may be longer
+        {"JN4\xC3\x9F", "JN4SS"},
+        {"JN45A\xC3\x9F", "JN45AS"},
+        {"\xC4\xB1o91", "IO91"},
+        {"\xEF\xAC\x81" "91", "FI91"},
     };
     for (const auto& [text, codes] : cases) {
         SCOPED_TRACE(text);
@@ -219,9 +226,8 @@ TEST(WindowDecoding, ReadsTheFieldAsTheWindowHoldsIt) {
 
 std::string oddText(std::mt19937& rng) {
     // Mostly plausible, often not: any printable ASCII but the blank, and a few letters
-    // from beyond ASCII (as UTF-8) with the code-page byte the window would read.
-    static const std::pair<const char*, char> extra[] = {
-        {"\xC3\xA9", '\xE9'}, {"\xE2\x82\xAC", '\x80'}, {"\xC3\x9F", '\xDF'}, {"\xD0\x96", '?'}};
+    // from beyond ASCII (as UTF-8).
+    static const char* const extra[] = {"\xC3\xA9", "\xE2\x82\xAC", "\xC3\x9F", "\xD0\x96"};
     static const char* const plausible[] = {"ABCDEFGHIJKLMNOPQR", "ABCDEFGHIJKLMNOPQR", "0123456789",
                                             "0123456789", "abcdefghijklmnopqrstuvwx", "ABCDEFGHIJKLMNOPQRSTUVWX"};
     std::uniform_int_distribution<int> len(1, 8), coin(0, 9), printable(33, 126), which(0, 3);
@@ -235,7 +241,7 @@ std::string oddText(std::mt19937& rng) {
         } else if (k < 9) {
             t += static_cast<char>(printable(rng));
         } else {
-            t += extra[which(rng)].first;
+            t += extra[which(rng)];
         }
     }
     if (t[0] == '#')  // would make a comment of the line
@@ -254,7 +260,8 @@ std::string windowCodes(const std::string& t) {
         }
         const std::size_t n = b >= 0xE0 ? 3 : 2;
         const std::string seq = t.substr(i, n);
-        codes += seq == "\xC3\xA9" ? '\xE9' : seq == "\xE2\x82\xAC" ? '\x80' : seq == "\xC3\x9F" ? '\xDF' : '?';
+        // the window upper-cases the field on leaving it: the sharp s becomes two letters
+        codes += seq == "\xC3\xA9" ? "\xE9" : seq == "\xE2\x82\xAC" ? "\x80" : seq == "\xC3\x9F" ? "SS" : "?";
         i += n;
     }
     return codes;
