@@ -2,11 +2,71 @@
 
 #include <QApplication>
 #include <QFocusEvent>
+#include <QFontMetricsF>
+#include <QStyle>
+#include <QStyleOptionFrame>
 
 namespace velmora {
+namespace {
+
+// QLineEdit keeps this much room inside its frame on either side
+constexpr int kLineEditMargin = 2;
+
+}  // namespace
 
 FocusLossTextBox::FocusLossTextBox(QWidget* parent) : QLineEdit(parent) {
     connect(this, &QLineEdit::textChanged, this, &FocusLossTextBox::keepWholeCharacters);
+    connect(this, &QLineEdit::textChanged, this, &FocusLossTextBox::placeText);
+}
+
+QString FocusLossTextBox::widestText() const {
+    const QFontMetricsF m(font());
+    QString widest;
+    for (const QString& alphabet : alphabets_) {
+        QChar best;
+        for (QChar c : alphabet)
+            if (best.isNull() || m.horizontalAdvance(c) > m.horizontalAdvance(best))
+                best = c;
+        widest += best;
+    }
+    return widest;
+}
+
+bool FocusLossTextBox::showsWidestText() const { return fitsInside(widestText()); }
+
+bool FocusLossTextBox::fitsInside(const QString& text) const {
+    QStyleOptionFrame opt;
+    initStyleOption(&opt);
+    const QRect inside = style()->subElementRect(QStyle::SE_LineEditContents, &opt, this);
+    const QFontMetricsF m(font());
+    return m.horizontalAdvance(text) <= inside.width() && m.height() <= inside.height();
+}
+
+void FocusLossTextBox::placeText() {
+    // QLineEdit wants room for its margins and for the widest overhang of any glyph of the
+    // font on top of the text, more than a six-character field has, and scrolls otherwise:
+    // the first letter lost its left stroke. A text that fits between the frame's inner
+    // edges starts at the left one, as in the old fields; a longer one scrolls as usual.
+    QMargins margins;
+    if (fitsInside(text())) {
+        const QFontMetrics m(font());
+        margins.setLeft(-(kLineEditMargin + qMax(0, -m.minLeftBearing())));
+        // the extra pixel is the one QLineEdit keeps for the cursor after the text
+        margins.setRight(-(kLineEditMargin + 1 + qMax(0, -m.minRightBearing())));
+    }
+    if (margins != textMargins())
+        setTextMargins(margins);
+}
+
+void FocusLossTextBox::changeEvent(QEvent* event) {
+    QLineEdit::changeEvent(event);
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange)
+        placeText();
+}
+
+void FocusLossTextBox::resizeEvent(QResizeEvent* event) {
+    QLineEdit::resizeEvent(event);
+    placeText();
 }
 
 void FocusLossTextBox::focusOutEvent(QFocusEvent* event) {
