@@ -5,6 +5,7 @@
 #include <QFontMetricsF>
 #include <QStyle>
 #include <QStyleOptionFrame>
+#include <QTextLayout>
 
 namespace velmora {
 namespace {
@@ -38,22 +39,20 @@ bool FocusLossTextBox::fitsInside(const QString& text) const {
     QStyleOptionFrame opt;
     initStyleOption(&opt);
     const QRect inside = style()->subElementRect(QStyle::SE_LineEditContents, &opt, this);
-    const QFontMetricsF m(font());
-    return m.horizontalAdvance(text) <= inside.width() && m.height() <= inside.height();
+    // measured as QLineEdit lays it out: the last glyph's overhang counts
+    QTextLayout layout(text, font());
+    layout.beginLayout();
+    const QTextLine line = layout.createLine();
+    layout.endLayout();
+    return qRound(line.naturalTextWidth()) <= inside.width() && QFontMetrics(font()).height() <= inside.height();
 }
 
 void FocusLossTextBox::placeText() {
-    // QLineEdit wants room for its margins and for the widest overhang of any glyph of the
-    // font on top of the text, more than a six-character field has, and scrolls otherwise:
-    // the first letter lost its left stroke. A text that fits between the frame's inner
-    // edges starts at the left one, as in the old fields; a longer one scrolls as usual.
-    QMargins margins;
-    if (fitsInside(text())) {
-        const QFontMetrics m(font());
-        margins.setLeft(-(kLineEditMargin + qMax(0, -m.minLeftBearing())));
-        // the extra pixel is the one QLineEdit keeps for the cursor after the text
-        margins.setRight(-(kLineEditMargin + 1 + qMax(0, -m.minRightBearing())));
-    }
+    // QLineEdit keeps a margin inside its frame on either side and one pixel for the cursor
+    // after the text, more than a six-character field has room for, and scrolls the text
+    // otherwise: the first letter lost its left stroke. A text that fits between the frame's
+    // inner edges starts at the left one, as in the old fields; a longer one scrolls as usual.
+    const QMargins margins = fitsInside(text()) ? QMargins(-kLineEditMargin, 0, -(kLineEditMargin + 1), 0) : QMargins();
     if (margins != textMargins())
         setTextMargins(margins);
 }

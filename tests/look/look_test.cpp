@@ -55,6 +55,32 @@ QImage withoutCursor(QLineEdit* field) {
     return image;
 }
 
+// Where the field's text is cut: its ink, the pixels dark in every channel (the frame is
+// grey or, focused, blue), must lie inside the frame and be as wide as the text's own ink,
+// less the lighter edge pixels of antialiasing.
+QString cutText(QLineEdit* field) {
+    const QImage image = field->grab().toImage();
+    const qreal dpr = image.devicePixelRatio();
+    int first = image.width(), last = -1;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (const QColor c = image.pixelColor(x, y); qMax(c.red(), qMax(c.green(), c.blue())) < 128) {
+                first = qMin(first, x);
+                last = qMax(last, x);
+            }
+    const int frame = qRound(dpr);  // the frame is one pixel wide
+    const qreal inkWidth = (last - first + 1) / dpr;
+    const int textInk = QFontMetrics(field->font()).tightBoundingRect(field->text()).width();
+    if (first < frame || last >= image.width() - frame || inkWidth < textInk - 2)
+        return QStringLiteral("ink from %1 to %2 of %3 device pixels, %4 wide of %5")
+            .arg(first)
+            .arg(last)
+            .arg(image.width())
+            .arg(inkWidth)
+            .arg(textInk);
+    return {};
+}
+
 QImage blankBoth(QImage a, const QImage& b) {
     for (int y = 0; y < a.height(); ++y)
         for (int x = 0; x < a.width(); ++x)
@@ -217,6 +243,7 @@ void LookTest::widestLocatorsShowWhole() {
     QTest::keyClick(box, Qt::Key_Home);
     const QImage atStart = withoutCursor(box);
     QCOMPARE(blankBoth(atEnd, atStart), blankBoth(atStart, atEnd));
+    QVERIFY2(cutText(box).isEmpty(), qPrintable(cutText(box)));
 
     // and after leaving the field, wherever the cursor was left
     QTest::keyClick(box, Qt::Key_End);
@@ -225,6 +252,7 @@ void LookTest::widestLocatorsShowWhole() {
     const QImage leftAtEnd = box->grab().toImage();
     box->setCursorPosition(0);
     QCOMPARE(box->grab().toImage(), leftAtEnd);
+    QVERIFY2(cutText(box).isEmpty(), qPrintable(cutText(box)));
 }
 
 void LookTest::noTextIsCutAndNoControlsOverlap_data() {
