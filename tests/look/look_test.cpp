@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPainter>
 #include <QPushButton>
 #include <QStyle>
 #include <QStyleOption>
@@ -55,12 +56,9 @@ QImage withoutCursor(QLineEdit* field) {
     return image;
 }
 
-// Where the field's text is cut: its ink, the pixels dark in every channel (the frame is
-// grey or, focused, blue), must lie inside the frame and be as wide as the text's own ink,
-// less the lighter edge pixels of antialiasing.
-QString cutText(QLineEdit* field) {
-    const QImage image = field->grab().toImage();
-    const qreal dpr = image.devicePixelRatio();
+// The first and last columns of an image that hold ink: pixels dark in every channel
+// (the field's frame is grey or, focused, blue).
+std::pair<int, int> inkColumns(const QImage& image) {
     int first = image.width(), last = -1;
     for (int y = 0; y < image.height(); ++y)
         for (int x = 0; x < image.width(); ++x)
@@ -68,16 +66,32 @@ QString cutText(QLineEdit* field) {
                 first = qMin(first, x);
                 last = qMax(last, x);
             }
+    return {first, last};
+}
+
+// Where the field's text is cut: its ink must lie inside the frame and be as wide as the
+// same text drawn on its own in the same font, colours and device pixel ratio.
+QString cutText(QLineEdit* field) {
+    const QImage image = field->grab().toImage();
+    const qreal dpr = image.devicePixelRatio();
+    QImage alone(QSize(3 * field->width(), field->height()) * dpr, QImage::Format_ARGB32);
+    alone.setDevicePixelRatio(dpr);
+    alone.fill(field->palette().color(QPalette::Base));
+    {
+        QPainter p(&alone);
+        p.setFont(field->font());
+        p.setPen(field->palette().color(QPalette::Text));
+        p.drawText(QPointF(field->width(), QFontMetricsF(field->font()).ascent() + 2), field->text());
+    }
+    const auto [first, last] = inkColumns(image);
+    const auto [aloneFirst, aloneLast] = inkColumns(alone);
     const int frame = qRound(dpr);  // the frame is one pixel wide
-    const qreal inkWidth = (last - first + 1) / dpr;
-    const int textInk = QFontMetrics(field->font()).tightBoundingRect(field->text()).width();
-    if (first < frame || last >= image.width() - frame || inkWidth < textInk - 2)
-        return QStringLiteral("ink from %1 to %2 of %3 device pixels, %4 wide of %5")
+    if (first < frame || last >= image.width() - frame || (last - first) < (aloneLast - aloneFirst) - 1)
+        return QStringLiteral("ink from %1 to %2 of %3 device pixels, %4 wide on its own")
             .arg(first)
             .arg(last)
             .arg(image.width())
-            .arg(inkWidth)
-            .arg(textInk);
+            .arg(aloneLast - aloneFirst + 1);
     return {};
 }
 
