@@ -61,14 +61,16 @@ xcb_connection_t* x11Connection() {
     return x11 ? x11->connection() : nullptr;
 }
 
-std::optional<QMargins> readFrameExtents(xcb_connection_t* c, xcb_window_t window, xcb_atom_t property) {
+// _NET_FRAME_EXTENTS of window, in logical pixels at the given device pixel ratio.
+std::optional<QMargins> readFrameExtents(xcb_connection_t* c, xcb_window_t window, xcb_atom_t property, qreal ratio) {
     xcb_get_property_reply_t* reply =
         xcb_get_property_reply(c, xcb_get_property(c, 0, window, property, XCB_ATOM_CARDINAL, 0, 4), nullptr);
     std::optional<QMargins> extents;
     if (reply && reply->format == 32 && xcb_get_property_value_length(reply) == 16) {
         const auto* v = static_cast<const uint32_t*>(xcb_get_property_value(reply));
         // left, right, top, bottom
-        extents = QMargins(int(v[0]), int(v[2]), int(v[1]), int(v[3]));
+        const auto logical = [ratio](uint32_t device) { return qRound(device / ratio); };
+        extents = QMargins(logical(v[0]), logical(v[2]), logical(v[1]), logical(v[3]));
     }
     free(reply);
     return extents;
@@ -97,7 +99,9 @@ std::optional<QMargins> RequestFrameExtents(QWidget* window) {
         return std::nullopt;
     const auto id = static_cast<xcb_window_t>(window->winId());
     const xcb_atom_t extentsAtom = atom(c, "_NET_FRAME_EXTENTS");
-    if (auto known = readFrameExtents(c, id, extentsAtom))
+    // the window manager counts device pixels, the widget logical ones
+    const qreal ratio = window->devicePixelRatio();
+    if (auto known = readFrameExtents(c, id, extentsAtom, ratio))
         return known;
     const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
     const xcb_atom_t requestAtom = atom(c, "_NET_REQUEST_FRAME_EXTENTS");
@@ -120,7 +124,7 @@ std::optional<QMargins> RequestFrameExtents(QWidget* window) {
     // window manager that knows the request answers within a few milliseconds
     const QDeadlineTimer deadline(kFrameExtentsWaitMs);
     do {
-        if (auto answered = readFrameExtents(c, id, extentsAtom))
+        if (auto answered = readFrameExtents(c, id, extentsAtom, ratio))
             return answered;
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
     } while (!deadline.hasExpired());

@@ -1,12 +1,14 @@
 #!/usr/bin/env bash
 # Both windows on a real window manager: the outer frame (client area plus the frame that
 # openbox reports in _NET_FRAME_EXTENTS) is centred on the screen within one pixel, and the
-# window stays where it was first mapped.
-# Usage: centring.sh VELMORA_EXECUTABLE SCREEN_WIDTH SCREEN_HEIGHT
+# window stays where it was first mapped. At a scale of 2 the screen is twice as large in
+# device pixels and one logical pixel, two device pixels, is the tolerance.
+# Usage: centring.sh VELMORA_EXECUTABLE SCREEN_WIDTH SCREEN_HEIGHT [SCALE]
 set -euo pipefail
 exe=$1
-screen_w=$2
-screen_h=$3
+scale=${4:-1}
+screen_w=$(($2 * scale))
+screen_h=$(($3 * scale))
 
 for n in $(seq 150 199); do
     [[ -e /tmp/.X11-unix/X$n || -e /tmp/.X$n-lock ]] || break
@@ -31,7 +33,7 @@ for _ in $(seq 100); do
     sleep 0.05
 done
 export QT_QPA_PLATFORM=xcb XDG_RUNTIME_DIR="$work"
-unset QT_SCALE_FACTOR
+if ((scale == 1)); then unset QT_SCALE_FACTOR; else export QT_SCALE_FACTOR=$scale; fi
 
 fail() { echo "FAIL: $*"; exit 1; }
 
@@ -57,7 +59,8 @@ check() {  # check NAME: the window of that title is centred and does not move
     read -r x y w h <<<"$first"
     # twice the centre's distance, to stay in whole numbers
     local dx=$((2 * x + w - screen_w)) dy=$((2 * y + h - screen_h))
-    ((dx >= -2 && dx <= 2 && dy >= -2 && dy <= 2)) ||
+    local t=$((2 * scale))
+    ((dx >= -t && dx <= t && dy >= -t && dy <= t)) ||
         fail "'$1' frame at $x,$y ${w}x$h is not centred on ${screen_w}x$screen_h"
     echo "ok: '$1' frame $x,$y ${w}x$h centred on ${screen_w}x$screen_h"
 }
