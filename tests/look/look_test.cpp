@@ -103,11 +103,27 @@ QImage blankBoth(QImage a, const QImage& b) {
     return a;
 }
 
-// The ink of a label's text, where it is drawn inside the label's box.
-QRect inkOf(const QLabel* l) {
-    const QFontMetrics m(l->font());
-    const QRect text = m.boundingRect(l->contentsRect(), int(l->alignment()), l->text());
-    return m.tightBoundingRect(l->text()).translated(text.left(), text.top() + m.ascent());
+// The ink of a label's text drawn as the label draws it but without the label's bounds,
+// in the label's coordinates and at its device pixel ratio.
+QRect unboundedInk(const QLabel* l) {
+    const qreal dpr = l->devicePixelRatio();
+    const int pad = QFontMetrics(l->font()).horizontalAdvance(l->text()) + l->height();
+    QImage image((l->size() + 2 * QSize(pad, pad)) * dpr, QImage::Format_ARGB32);
+    image.setDevicePixelRatio(dpr);
+    image.fill(Qt::transparent);
+    {
+        QPainter p(&image);
+        p.setFont(l->font());
+        p.setPen(Qt::black);
+        const int flags = int(l->alignment()) | (l->wordWrap() ? int(Qt::TextWordWrap) : 0) | Qt::TextDontClip;
+        p.drawText(l->contentsRect().translated(pad, pad), flags, l->text());
+    }
+    QRect ink;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (qAlpha(image.pixel(x, y)) > 0)
+                ink |= QRect(int(x / dpr), int(y / dpr), 1, 1);
+    return ink.translated(-pad, -pad);
 }
 
 QString describe(const QWidget* w, const QRect& r) {
@@ -117,9 +133,8 @@ QString describe(const QWidget* w, const QRect& r) {
 // Where text of w is cut, or an empty string.
 QString clipped(const QWidget* w) {
     if (const auto* l = qobject_cast<const QLabel*>(w); l && !l->text().isEmpty()) {
-        const int flags = int(l->alignment()) | (l->wordWrap() ? int(Qt::TextWordWrap) : 0);
-        const QRect need = QFontMetrics(l->font()).boundingRect(l->contentsRect(), flags, l->text());
-        return l->contentsRect().contains(need) ? QString() : describe(l, need) + " needed";
+        const QRect ink = unboundedInk(l);
+        return l->rect().contains(ink) ? QString() : describe(l, ink) + " inked";
     }
     if (const auto* b = qobject_cast<const QAbstractButton*>(w); b && !b->text().isEmpty()) {
         QStyleOptionButton opt;
@@ -153,13 +168,11 @@ QRect bandOf(const QWidget* line) {
     return line->geometry().adjusted(width / 2, width / 2, -(width / 2), -(width / 2));
 }
 
-// What of w covers its parent: a label's text (labels are transparent, and the tables let
-// some label boxes touch their neighbours), a line's band, any other control whole.
+// What of w covers its parent: the ink of a label's text (labels are transparent, and the
+// tables let some label boxes touch their neighbours), a line's band, any other control whole.
 QRect extentOf(const QWidget* w) {
-    if (const auto* l = qobject_cast<const QLabel*>(w); l && !l->text().isEmpty()) {
-        const int flags = int(l->alignment()) | (l->wordWrap() ? int(Qt::TextWordWrap) : 0);
-        return QFontMetrics(l->font()).boundingRect(l->contentsRect(), flags, l->text()).translated(l->pos());
-    }
+    if (const auto* l = qobject_cast<const QLabel*>(w); l && !l->text().isEmpty())
+        return unboundedInk(l).translated(l->pos());
     if (dynamic_cast<const LineControl*>(w))
         return bandOf(w);
     return w->geometry();
@@ -182,13 +195,9 @@ QStringList overlaps(QWidget* root) {
                 const QWidget* b = kids[j];
                 const bool lineA = dynamic_cast<const LineControl*>(a) != nullptr;
                 const bool lineB = dynamic_cast<const LineControl*>(b) != nullptr;
-                QRect ra = extentOf(a), rb = extentOf(b);
-                if (lineA || lineB) {
-                    const auto* l = qobject_cast<const QLabel*>(lineA ? b : a);
-                    if (!l || (lineA && lineB))
-                        continue;
-                    (lineA ? rb : ra) = inkOf(l).translated(l->pos());
-                }
+                if ((lineA || lineB) && !qobject_cast<const QLabel*>(lineA ? b : a))
+                    continue;
+                const QRect ra = extentOf(a), rb = extentOf(b);
                 if (ra.intersects(rb))
                     found << describe(a, ra) + " on " + describe(b, rb);
             }
