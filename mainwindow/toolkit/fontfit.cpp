@@ -13,6 +13,8 @@
 #include <QStyleOptionButton>
 #include <QStyleOptionGroupBox>
 
+#include <algorithm>
+
 #include "focuslosstextbox.h"
 
 namespace velmora {

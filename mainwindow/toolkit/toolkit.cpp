@@ -1,9 +1,9 @@
 #include "toolkit.h"
 
-#include <QFontDatabase>
-#include <QHash>
 #include <QAbstractButton>
 #include <QEvent>
+#include <QFontDatabase>
+#include <QHash>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPainter>
