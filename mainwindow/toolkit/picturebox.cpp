@@ -33,6 +33,8 @@ void PictureBox::paintEvent(QPaintEvent* event) {
     focus.initFrom(this);
     focus.rect = contentsRect();
     focus.backgroundColor = palette().color(backgroundRole());
+    // some styles tint the whole rectangle, which would fade the picture: only its rim
+    p.setClipRegion(QRegion(focus.rect).subtracted(QRegion(focus.rect.adjusted(2, 2, -2, -2))));
     p.drawPrimitive(QStyle::PE_FrameFocusRect, focus);
 }
 
