@@ -115,9 +115,11 @@ bool fits(const QWidget* w) {
 }
 
 bool allFit(const QList<QWidget*>& group, const QFont& font) {
-    for (QWidget* w : group)
+    // a font change costs more than the measuring: stop at the first control that misfits
+    return std::all_of(group.begin(), group.end(), [&font](QWidget* w) {
         w->setFont(font);
-    return std::all_of(group.begin(), group.end(), fits);
+        return fits(w);
+    });
 }
 
 // The face itself, then the narrower faces of its family that are installed.
@@ -150,10 +152,12 @@ void fitGroup(const QList<QWidget*>& group) {
     QFont best = design;
     best.setPixelSize(smallest);
     int bestPixels = 0;
-    for (const QString& face : facesOf(QFontInfo(design).family())) {
+    const QString designFace = QFontInfo(design).family();
+    for (const QString& face : facesOf(designFace)) {
         QFont f = design;
         f.setFamily(face);
-        for (int px = designPixels; px > bestPixels && px >= smallest; --px) {
+        // the design's own face at the design's size has just been found too large
+        for (int px = face == designFace ? designPixels - 1 : designPixels; px > bestPixels && px >= smallest; --px) {
             f.setPixelSize(px);
             if (allFit(group, f)) {
                 best = f;
