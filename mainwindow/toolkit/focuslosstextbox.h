@@ -15,7 +15,7 @@ public:
     explicit FocusLossTextBox(QWidget* parent = nullptr);
 
     /// The characters each position of the expected texts may hold, one string a position;
-    /// the widest text made of them must show whole (see ShowsWidestText).
+    /// font fitting (FitFontsToBoxes) sees to it that the widest text made of them fits.
     void setPositionAlphabets(const QStringList& alphabets) { alphabets_ = alphabets; }
 
     /// The widest text of the position alphabets in the current font, each position taking
