@@ -70,6 +70,7 @@ InfoFrm::InfoFrm(QWidget* parent) : QDialog(parent) {
     Label1 = label(this, "Label1", QStringLiteral("Informazioni:"), TwipsRect(1920, 120, 1770, 360));
     Label1->setFont(DesignFont(QStringLiteral("Arial"), 15.75));
     SetColor(Label1, QPalette::WindowText, QColor(192, 0, 0));
+    FitFontsToBoxes(this);
     Label1->resize(Label1->sizeHint());
 
     setTabOrder(Picture1, Command1);

@@ -44,6 +44,9 @@ constexpr Placement kLayout[] = {
 constexpr int kClientWidth = 5550;
 constexpr int kClientHeight = 5910;
 constexpr int kLocatorLength = 6;
+// what each place of a locator holds: field letters, square digits, subsquare letters
+const QStringList kLocatorAlphabets = {"ABCDEFGHIJKLMNOPQR", "ABCDEFGHIJKLMNOPQR", "0123456789",
+                                       "0123456789",         "ABCDEFGHIJKLMNOPQRSTUVWX", "ABCDEFGHIJKLMNOPQRSTUVWX"};
 
 const QColor kBlue(0, 0, 255);
 const QColor kLightYellow(255, 255, 192);
@@ -162,6 +165,7 @@ void Form1::createControls() {
     LxLocator = Named(new FocusLossTextBox(client), "LxLocator");
     for (FocusLossTextBox* box : {DxLocator, LxLocator}) {
         box->setMaxLength(kLocatorLength);
+        box->setPositionAlphabets(kLocatorAlphabets);
         box->setFont(DesignFont(QStringLiteral("Arial"), 11.25, true));
         SetColor(box, QPalette::Base, kLightCyan);
         SetColor(box, QPalette::Text, Qt::black);
@@ -202,6 +206,7 @@ void Form1::nameResults() {
 void Form1::layOutControls() {
     for (const Placement& p : kLayout)
         findChild<QWidget*>(QLatin1String(p.name))->setGeometry(TwipsRect(p.left, p.top, p.width, p.height));
+    FitFontsToBoxes(centralWidget());
     // these labels size themselves to their text from their top left corner
     for (QLabel* autoSized : {Label1, Label2, Label3})
         autoSized->resize(autoSized->sizeHint());

@@ -1,12 +1,17 @@
 #include "mainwindow/qrbmdl/platform.h"
 
+#include <QDeadlineTimer>
 #include <QDesktopServices>
 #include <QGuiApplication>
 #include <QUrl>
 #include <QWidget>
 #include <QWindow>
 
+#include <algorithm>
 #include <cstdlib>
+#include <thread>
+
+#include "mainwindow/qrbmdl/frame_extents.h"
 
 #if __has_include(<xcb/xcb.h>)
 #include <xcb/xcb.h>
@@ -48,7 +53,88 @@ bool sendAboveState(NativeWindow window, bool above) {
     xcb_flush(c);
     return true;
 }
+
+xcb_connection_t* x11Connection() {
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        return nullptr;
+    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    return x11 ? x11->connection() : nullptr;
+}
+
+// _NET_FRAME_EXTENTS of window, in logical pixels at the given device pixel ratio.
+std::optional<QMargins> readFrameExtents(xcb_connection_t* c, xcb_window_t window, xcb_atom_t property, qreal ratio) {
+    xcb_get_property_reply_t* reply =
+        xcb_get_property_reply(c, xcb_get_property(c, 0, window, property, XCB_ATOM_CARDINAL, 0, 4), nullptr);
+    std::optional<QMargins> extents;
+    if (reply && reply->format == 32 && xcb_get_property_value_length(reply) == 16) {
+        const auto* v = static_cast<const uint32_t*>(xcb_get_property_value(reply));
+        // left, right, top, bottom
+        const auto logical = [ratio](uint32_t device) { return qRound(device / ratio); };
+        extents = QMargins(logical(v[0]), logical(v[2]), logical(v[1]), logical(v[3]));
+    }
+    free(reply);
+    return extents;
+}
+
+bool windowManagerSupports(xcb_connection_t* c, xcb_window_t root, xcb_atom_t feature) {
+    xcb_get_property_reply_t* reply = xcb_get_property_reply(
+        c, xcb_get_property(c, 0, root, atom(c, "_NET_SUPPORTED"), XCB_ATOM_ATOM, 0, 1024), nullptr);
+    bool supported = false;
+    if (reply && reply->format == 32) {
+        const auto* atoms = static_cast<const xcb_atom_t*>(xcb_get_property_value(reply));
+        const int n = xcb_get_property_value_length(reply) / 4;
+        supported = std::find(atoms, atoms + n, feature) != atoms + n;
+    }
+    free(reply);
+    return supported;
+}
 #endif
+
+}  // namespace
+
+std::optional<QMargins> RequestFrameExtents(QWidget* window) {
+#ifdef VELMORA_HAVE_XCB
+    xcb_connection_t* c = x11Connection();
+    if (!c || !window->isWindow())
+        return std::nullopt;
+    const auto id = static_cast<xcb_window_t>(window->winId());
+    const xcb_atom_t extentsAtom = atom(c, "_NET_FRAME_EXTENTS");
+    // the window manager counts device pixels, the widget logical ones
+    const qreal ratio = window->devicePixelRatio();
+    if (auto known = readFrameExtents(c, id, extentsAtom, ratio))
+        return known;
+    const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
+    const xcb_atom_t requestAtom = atom(c, "_NET_REQUEST_FRAME_EXTENTS");
+    // no window manager, or one that would never answer: nothing to wait for
+    if (!windowManagerSupports(c, screen->root, requestAtom))
+        return std::nullopt;
+
+    // EWMH: the window manager answers by setting _NET_FRAME_EXTENTS on the unmapped window,
+    // with the frame it would give it as it is now (type, hints, decorations)
+    xcb_client_message_event_t ev{};
+    ev.response_type = XCB_CLIENT_MESSAGE;
+    ev.format = 32;
+    ev.window = id;
+    ev.type = requestAtom;
+    xcb_send_event(c, 0, screen->root, XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                   reinterpret_cast<const char*>(&ev));
+    xcb_flush(c);
+
+    // Qt's own thread reads the events of this connection, so the property is polled; a
+    // window manager that knows the request answers within a few milliseconds
+    const QDeadlineTimer deadline(kFrameExtentsWaitMs);
+    do {
+        if (auto answered = readFrameExtents(c, id, extentsAtom, ratio))
+            return answered;
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    } while (!deadline.hasExpired());
+#else
+    (void)window;
+#endif
+    return std::nullopt;
+}
+
+namespace {
 
 class LinuxCalls final : public PlatformCalls {
 public:

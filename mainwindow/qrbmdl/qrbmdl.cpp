@@ -4,28 +4,47 @@
 #include <QScreen>
 #include <QWidget>
 
+#include "mainwindow/qrbmdl/frame_extents.h"
 #include "mainwindow/toolkit/twips.h"
 
-namespace velmora::QRBmdl {
+namespace velmora {
+
+#ifdef _WIN32
+// Qt knows the frame of a window on Windows before it is shown
+std::optional<QMargins> RequestFrameExtents(QWidget*) { return std::nullopt; }
+#endif
+
+namespace QRBmdl {
 namespace {
 
 class QtTwipsWindow final : public TwipsWindow {
 public:
-    explicit QtTwipsWindow(QWidget* w) : w_(w) {}
+    // Before the first showing Qt does not know the frame yet and reports the client size;
+    // the window manager is asked instead, so the window is placed once, where it belongs.
+    explicit QtTwipsWindow(QWidget* w) : w_(w), frame_(w->isVisible() ? std::nullopt : RequestFrameExtents(w)) {}
     double ScreenWidth() const override { return PixelsToTwips(screen().width()); }
     double ScreenHeight() const override { return PixelsToTwips(screen().height()); }
-    double Width() const override { return PixelsToTwips(w_->frameGeometry().width()); }
-    double Height() const override { return PixelsToTwips(w_->frameGeometry().height()); }
-    // move() places the outer frame of a top-level window
-    void SetTop(double twips) override { w_->move(w_->frameGeometry().x(), TwipsToPixels(twips)); }
-    void SetLeft(double twips) override { w_->move(TwipsToPixels(twips), w_->frameGeometry().y()); }
+    double Width() const override { return PixelsToTwips(outer().width()); }
+    double Height() const override { return PixelsToTwips(outer().height()); }
+    void SetTop(double twips) override { moveOuterTo(outer().x(), TwipsToPixels(twips)); }
+    void SetLeft(double twips) override { moveOuterTo(TwipsToPixels(twips), outer().y()); }
 
 private:
+    QRect outer() const { return frame_ ? w_->geometry().marginsAdded(*frame_) : w_->frameGeometry(); }
+    void moveOuterTo(int x, int y) {
+        // move() places the outer frame only while Qt knows no frame; once the native window
+        // exists unshown, it places the client area
+        if (frame_)
+            w_->move(x + frame_->left(), y + frame_->top());
+        else
+            w_->move(x, y);
+    }
     QRect screen() const {
         const QScreen* s = w_->screen() ? w_->screen() : QGuiApplication::primaryScreen();
         return s ? s->geometry() : QRect();
     }
     QWidget* w_;
+    std::optional<QMargins> frame_;
 };
 
 std::function<void()> gProgramEnd;
@@ -67,4 +86,5 @@ void EndProgram() {
 
 void SetProgramEnd(std::function<void()> end) { gProgramEnd = std::move(end); }
 
-}  // namespace velmora::QRBmdl
+}  // namespace QRBmdl
+}  // namespace velmora

@@ -2,11 +2,70 @@
 
 #include <QApplication>
 #include <QFocusEvent>
+#include <QFontMetricsF>
+#include <QStyle>
+#include <QStyleOptionFrame>
+#include <QTextLayout>
 
 namespace velmora {
+namespace {
+
+// QLineEdit keeps this much room inside its frame on either side
+constexpr int kLineEditMargin = 2;
+
+}  // namespace
 
 FocusLossTextBox::FocusLossTextBox(QWidget* parent) : QLineEdit(parent) {
     connect(this, &QLineEdit::textChanged, this, &FocusLossTextBox::keepWholeCharacters);
+    connect(this, &QLineEdit::textChanged, this, &FocusLossTextBox::placeText);
+}
+
+QString FocusLossTextBox::widestText() const {
+    const QFontMetricsF m(font());
+    QString widest;
+    for (const QString& alphabet : alphabets_) {
+        QChar best;
+        for (QChar c : alphabet)
+            if (best.isNull() || m.horizontalAdvance(c) > m.horizontalAdvance(best))
+                best = c;
+        widest += best;
+    }
+    return widest;
+}
+
+bool FocusLossTextBox::showsWidestText() const { return fitsInside(widestText()); }
+
+bool FocusLossTextBox::fitsInside(const QString& text) const {
+    QStyleOptionFrame opt;
+    initStyleOption(&opt);
+    const QRect inside = style()->subElementRect(QStyle::SE_LineEditContents, &opt, this);
+    // measured as QLineEdit lays it out: the last glyph's overhang counts
+    QTextLayout layout(text, font());
+    layout.beginLayout();
+    const QTextLine line = layout.createLine();
+    layout.endLayout();
+    return qRound(line.naturalTextWidth()) <= inside.width() && QFontMetrics(font()).height() <= inside.height();
+}
+
+void FocusLossTextBox::placeText() {
+    // QLineEdit keeps a margin inside its frame on either side and one pixel for the cursor
+    // after the text, more than a six-character field has room for, and scrolls the text
+    // otherwise: the first letter lost its left stroke. A text that fits between the frame's
+    // inner edges starts at the left one, as in the old fields; a longer one scrolls as usual.
+    const QMargins margins = fitsInside(text()) ? QMargins(-kLineEditMargin, 0, -(kLineEditMargin + 1), 0) : QMargins();
+    if (margins != textMargins())
+        setTextMargins(margins);
+}
+
+void FocusLossTextBox::changeEvent(QEvent* event) {
+    QLineEdit::changeEvent(event);
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange)
+        placeText();
+}
+
+void FocusLossTextBox::resizeEvent(QResizeEvent* event) {
+    QLineEdit::resizeEvent(event);
+    placeText();
 }
 
 void FocusLossTextBox::focusOutEvent(QFocusEvent* event) {

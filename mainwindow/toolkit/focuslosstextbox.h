@@ -1,24 +1,44 @@
 #pragma once
 
 #include <QLineEdit>
+#include <QStringList>
 
 namespace velmora {
 
 /// A text box with a LostFocus that fires only when the focus moves to another control of
 /// the window (Tab, Shift+Tab, a click), not when a menu opens or the window is deactivated.
 /// Typing and pasting stay within the maximum length without splitting a character.
+/// A text that fits between the frame's inner edges is shown whole, unscrolled.
 class FocusLossTextBox : public QLineEdit {
     Q_OBJECT
 public:
     explicit FocusLossTextBox(QWidget* parent = nullptr);
+
+    /// The characters each position of the expected texts may hold, one string a position;
+    /// font fitting (FitFontsToBoxes) sees to it that the widest text made of them fits.
+    void setPositionAlphabets(const QStringList& alphabets) { alphabets_ = alphabets; }
+
+    /// The widest text of the position alphabets in the current font, each position taking
+    /// its widest character; empty without alphabets.
+    QString widestText() const;
+
+    /// Whether the widest text fits between the frame's inner edges in the current font.
+    bool showsWidestText() const;
+
 signals:
     void LostFocus();
 
 protected:
     void focusOutEvent(QFocusEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void keepWholeCharacters();
+    bool fitsInside(const QString& text) const;
+    void placeText();
+
+    QStringList alphabets_;
 };
 
 }  // namespace velmora

@@ -1,6 +1,8 @@
 #include "picturebox.h"
 
 #include <QMouseEvent>
+#include <QStyleOptionFocusRect>
+#include <QStylePainter>
 
 namespace velmora {
 
@@ -20,6 +22,20 @@ void PictureBox::mouseReleaseEvent(QMouseEvent* event) {
     QLabel::mouseReleaseEvent(event);
     if (click)
         emit Click();
+}
+
+void PictureBox::paintEvent(QPaintEvent* event) {
+    QLabel::paintEvent(event);
+    if (!hasFocus())
+        return;
+    QStylePainter p(this);
+    QStyleOptionFocusRect focus;
+    focus.initFrom(this);
+    focus.rect = contentsRect();
+    focus.backgroundColor = palette().color(backgroundRole());
+    // some styles tint the whole rectangle, which would fade the picture: only its rim
+    p.setClipRegion(QRegion(focus.rect).subtracted(QRegion(focus.rect.adjusted(2, 2, -2, -2))));
+    p.drawPrimitive(QStyle::PE_FrameFocusRect, focus);
 }
 
 }  // namespace velmora

@@ -1,8 +1,13 @@
 #include "toolkit.h"
 
+#include <QAbstractButton>
+#include <QEvent>
 #include <QFontDatabase>
 #include <QHash>
+#include <QLabel>
 #include <QMessageBox>
+#include <QPainter>
+#include <QStyle>
 
 namespace velmora {
 namespace {
@@ -25,6 +30,73 @@ QString installedFamily(const QString& family) {
             return resolved[family] = f;
     return resolved[family] = family;
 }
+
+// A message box icon drawn as shapes, so it is sharp at any device pixel ratio: a red disc
+// with a white cross, or a blue one with a white i.
+QPixmap drawnMessageIcon(QStyle::StandardPixmap which, int size, qreal ratio) {
+    QPixmap pixmap(QSize(size, size) * ratio);
+    pixmap.setDevicePixelRatio(ratio);
+    pixmap.fill(Qt::transparent);
+    QPainter p(&pixmap);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QRectF disc = QRectF(0, 0, size, size).adjusted(1, 1, -1, -1);
+    const bool critical = which == QStyle::SP_MessageBoxCritical;
+    p.setPen(Qt::NoPen);
+    p.setBrush(critical ? QColor(204, 0, 0) : QColor(0, 92, 204));
+    p.drawEllipse(disc);
+    const QPointF c = disc.center();
+    const qreal unit = disc.width() / 10;
+    p.setBrush(Qt::white);
+    if (critical) {
+        p.setPen(QPen(Qt::white, 1.4 * unit, Qt::SolidLine, Qt::RoundCap));
+        p.drawLine(c + QPointF(-2.3, -2.3) * unit, c + QPointF(2.3, 2.3) * unit);
+        p.drawLine(c + QPointF(-2.3, 2.3) * unit, c + QPointF(2.3, -2.3) * unit);
+    } else {
+        p.drawEllipse(c + QPointF(0, -2.6) * unit, 0.8 * unit, 0.8 * unit);
+        p.drawRoundedRect(QRectF(c + QPointF(-0.7, -1.0) * unit, QSizeF(1.4, 4.4) * unit), 0.3 * unit, 0.3 * unit);
+    }
+    return pixmap;
+}
+
+// The style's icon where it has one as large as the box needs at its device pixel ratio
+// (a desktop's icon theme usually has), otherwise the drawn one.
+QPixmap messageIcon(const QWidget* box, QStyle::StandardPixmap which) {
+    const int size = box->style()->pixelMetric(QStyle::PM_MessageBoxIconSize, nullptr, box);
+    const qreal ratio = box->devicePixelRatio();
+    const QPixmap themed = box->style()->standardIcon(which, nullptr, box).pixmap(QSize(size, size), ratio);
+    if (themed.deviceIndependentSize() == QSizeF(size, size) && themed.devicePixelRatio() == ratio)
+        return themed;
+    return drawnMessageIcon(which, size, ratio);
+}
+
+// QMessageBox draws its icon once, before the box is shown and at a ratio of 1, which is
+// blurred on a high-DPI screen: the icon is drawn again for the screen the box is on.
+class CrispMessageIcon : public QObject {
+public:
+    CrispMessageIcon(QMessageBox* box, QStyle::StandardPixmap which) : box_(box), which_(which) {
+        box->installEventFilter(this);
+        redraw();
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Show || event->type() == QEvent::ScreenChangeInternal ||
+            event->type() == QEvent::StyleChange)
+            redraw();
+        return false;
+    }
+
+private:
+    void redraw() {
+        const QPixmap crisp = messageIcon(box_, which_);
+        // the one label of the box that shows a picture is its icon
+        for (QLabel* l : box_->findChildren<QLabel*>())
+            if (!l->pixmap().isNull())
+                l->setPixmap(crisp);
+    }
+    QMessageBox* box_;
+    QStyle::StandardPixmap which_;
+};
 
 }  // namespace
 
@@ -55,6 +127,11 @@ void ShowMessageBox(QWidget* parent, const QString& text, const QString& title, 
     box.setTextFormat(Qt::PlainText);
     box.setAccessibleName(title);
     box.setAccessibleDescription(shown);
+    // the old boxes spoke in the windows' font and had plain text buttons
+    box.setFont(parent ? parent->font() : DefaultDesignFont());
+    for (QAbstractButton* b : box.buttons())
+        b->setIcon(QIcon());
+    CrispMessageIcon crisp(&box, icon == 16 ? QStyle::SP_MessageBoxCritical : QStyle::SP_MessageBoxInformation);
     box.exec();
 }
 

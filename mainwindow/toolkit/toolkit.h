@@ -9,6 +9,7 @@
 #include "clickonchangecheckbox.h"
 #include "defaultbuttonkeys.h"
 #include "focuslosstextbox.h"
+#include "fontfit.h"
 #include "linecontrol.h"
 #include "picturebox.h"
 
