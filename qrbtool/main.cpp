@@ -12,6 +12,10 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#ifdef _WIN32
+#include <fcntl.h>
+#include <io.h>
+#endif
 
 #include "geometry/maidenhead.h"
 #include "qrbtool/row.h"
@@ -266,6 +270,12 @@ int main(int argc, char** argv) {
         out.buffer() += kTsvHeader;
         out.endLine();
     }
+#ifdef _WIN32
+    // In text mode the C runtime ends the input at the first Ctrl-Z byte, dropping the rest
+    // of a batch; a CR before LF is dropped by line() either way. The output keeps text
+    // mode: CR LF, as Windows programs write.
+    _setmode(_fileno(stdin), _O_BINARY);
+#endif
     const bool allGood = count == 2 ? pair(positional[0], positional[1], options, 0, out) : stream(options, out);
     if (!out.finish()) {
         std::fprintf(stderr, "%s: errore di scrittura: %s\n", kName, std::strerror(errno));

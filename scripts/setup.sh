@@ -49,3 +49,8 @@ if ((${#missing[@]} + ${#missing_lean[@]})); then
         DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing_lean[@]}"
     fi
 fi
+
+# GeographicLib's sources for the Windows build of velmora-qrb. Without a network the
+# build goes on and that one Wine test is skipped.
+bash "$(dirname "$0")/fetch_geographiclib.sh" ||
+    echo "setup.sh: GeographicLib's sources not fetched; velmora-qrb.exe will not be built" >&2

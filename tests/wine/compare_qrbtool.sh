@@ -1,0 +1,100 @@
+#!/usr/bin/env bash
+# Runs velmora-qrb.exe under Wine on one batch of pairs and on the cases of the table below,
+# all in one Wine session, and compares every output, message and exit status with the
+# Linux velmora-qrb's on the same input. The Windows program writes its standard output
+# and error in text mode: the same bytes with each line ended by CR LF.
+#
+#   compare_qrbtool.sh RUN_SH DIR WINDOWS.exe LINUX
+set -euo pipefail
+run=$1 dir=$(realpath -m "$2") windows=$(realpath "$3") linux=$(realpath "$4")
+work=$dir/qrbtool
+rm -rf "$work"
+mkdir -p "$work/windows" "$work/linux"
+
+# Blank lines, a comment, CR LF, tabs, precise and lower-case locators, the same square
+# twice, corners of the grid, near-antipodes (the ellipsoid's hardest case), texts the
+# window takes but --strict refuses, accented and broken UTF-8, a quote and a backslash for
+# JSON, a Ctrl-Z (the end of a text-mode stream on Windows), two malformed lines and a last
+# line without line end.
+printf '%b' \
+    '# home dx\n' \
+    '\n' \
+    'JN61fw JO22\n' \
+    'jn61FW   io91wm\r\n' \
+    'JN61fw\tJN61fw\n' \
+    'AA00aa RR99xx\n' \
+    'JN61fw AE68fb\n' \
+    'JJ00aa JJ00aa\n' \
+    'AJ00 RJ00\n' \
+    'JN61fw12ab JO22aa00\n' \
+    'KP20 KP20le\n' \
+    'JN6 JO22\n' \
+    'ZZ99 JO22\n' \
+    'JN\xc3\xa81 JO22\n' \
+    '\xff\xfeJN JO22\n' \
+    '12345 "q\\\\o\n' \
+    '\x1aX JO22\n' \
+    '   \t \n' \
+    'JN61 JO22 IO91\n' \
+    'JN61fw\r\n' \
+    'IO91wm JN61fw' >"$work/batch.txt"
+
+# name | arguments | standard input (a file in the work folder, or none) | exit status
+cases='tsv|--tsv|batch.txt|1
+json|--json|batch.txt|1
+strict|--strict --tsv|batch.txt|1
+text|-|batch.txt|1
+pair|--json JN61fw JO22|none|0
+help|--help|none|0
+version|--version|none|0
+option|--bogus|none|2
+formats|--tsv --json|none|2'
+
+winpath() { printf 'Z:%s' "${1//\//\\}"; }
+script=$work/cases.cmd
+printf '@echo off\r\n' >"$script"
+while IFS='|' read -r name args input status; do
+    redirect=
+    [[ $input == none ]] || redirect="< $(winpath "$work/$input")"
+    printf '%s %s %s > %s 2> %s\r\n' "$(winpath "$windows")" "$args" "$redirect" \
+        "$(winpath "$work/windows/$name.out")" "$(winpath "$work/windows/$name.err")" >>"$script"
+    # the dot keeps the status's last digit from reading as a handle to redirect
+    printf 'echo %s %%ERRORLEVEL%%.>> %s\r\n' "$name" "$(winpath "$work/windows/status")" >>"$script"
+    read -ra argv <<<"$args"
+    set +e
+    if [[ $input == none ]]; then
+        "$linux" "${argv[@]}" >"$work/linux/$name.out" 2>"$work/linux/$name.err"
+    else
+        "$linux" "${argv[@]}" <"$work/$input" >"$work/linux/$name.out" 2>"$work/linux/$name.err"
+    fi
+    echo "$name $?." >>"$work/linux/status"
+    set -e
+done <<<"$cases"
+printf 'exit /b 0\r\n' >>"$script"  # the statuses are in the file; this says all ran
+
+bash "$run" "$dir" cmd /c "$(winpath "$script")"
+
+failed=0
+while IFS='|' read -r name args input status; do
+    for build in windows linux; do
+        got=$(awk -v n="$name" '$1 == n { print $2 }' "$work/$build/status" | tr -d '.\r')
+        if [[ $got != "$status" ]]; then
+            echo "FAIL $name ($args): the $build build ends with status '$got', not $status"
+            failed=1
+        fi
+    done
+    for stream in out err; do
+        expected=$work/linux/$name.$stream.crlf
+        sed 's/$/\r/' "$work/linux/$name.$stream" >"$expected"
+        if ! cmp -s "$expected" "$work/windows/$name.$stream"; then
+            echo "FAIL $name ($args): standard $stream differs (- Linux with CR LF, + Windows):"
+            diff -a "$expected" "$work/windows/$name.$stream" | sed -n '1,40p' | cat -A
+            failed=1
+        fi
+    done
+done <<<"$cases"
+if ((failed)); then
+    echo "the outputs are in $work"
+    exit 1
+fi
+echo "velmora-qrb.exe under Wine: $(wc -l <<<"$cases") cases, every output, message and status as on Linux"
