@@ -8,6 +8,7 @@
 #include <QWindow>
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <thread>
 
@@ -30,35 +31,38 @@ xcb_atom_t atom(xcb_connection_t* c, const char* name) {
     return a;
 }
 
-// EWMH: a client asks the window manager to change the state of a mapped window with a
-// _NET_WM_STATE message to the root window; setting the property itself would be ignored.
-bool sendAboveState(NativeWindow window, bool above) {
-    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    if (!x11 || !x11->connection())
-        return false;
-    xcb_connection_t* c = x11->connection();
-    const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
-
-    xcb_client_message_event_t ev{};
-    ev.response_type = XCB_CLIENT_MESSAGE;
-    ev.format = 32;
-    ev.window = static_cast<xcb_window_t>(window);
-    ev.type = atom(c, "_NET_WM_STATE");
-    ev.data.data32[0] = above ? 1 : 0;  // _NET_WM_STATE_ADD / _NET_WM_STATE_REMOVE
-    ev.data.data32[1] = atom(c, "_NET_WM_STATE_ABOVE");
-    ev.data.data32[2] = 0;
-    ev.data.data32[3] = 1;  // source: a normal application
-    xcb_send_event(c, 0, screen->root, XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
-                   reinterpret_cast<const char*>(&ev));
-    xcb_flush(c);
-    return true;
-}
-
 xcb_connection_t* x11Connection() {
     if (QGuiApplication::platformName() != QLatin1String("xcb"))
         return nullptr;
     auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
     return x11 ? x11->connection() : nullptr;
+}
+
+// EWMH: requests about a client window go to the window manager as a client message to the
+// root window.
+void sendToWindowManager(xcb_connection_t* c, xcb_window_t window, xcb_atom_t type, std::array<uint32_t, 5> data) {
+    const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
+    xcb_client_message_event_t ev{};
+    ev.response_type = XCB_CLIENT_MESSAGE;
+    ev.format = 32;
+    ev.window = window;
+    ev.type = type;
+    std::copy(data.begin(), data.end(), ev.data.data32);
+    xcb_send_event(c, 0, screen->root, XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                   reinterpret_cast<const char*>(&ev));
+    xcb_flush(c);
+}
+
+// The state of a mapped window is changed by asking with _NET_WM_STATE; setting the
+// property itself would be ignored.
+bool sendAboveState(NativeWindow window, bool above) {
+    xcb_connection_t* c = x11Connection();
+    if (!c)
+        return false;
+    sendToWindowManager(c, static_cast<xcb_window_t>(window), atom(c, "_NET_WM_STATE"),
+                        {above ? 1u : 0u,  // _NET_WM_STATE_ADD / _NET_WM_STATE_REMOVE
+                         atom(c, "_NET_WM_STATE_ABOVE"), 0, 1 /* source: a normal application */, 0});
+    return true;
 }
 
 // _NET_FRAME_EXTENTS of window, in logical pixels at the given device pixel ratio.
@@ -111,14 +115,7 @@ std::optional<QMargins> RequestFrameExtents(QWidget* window) {
 
     // EWMH: the window manager answers by setting _NET_FRAME_EXTENTS on the unmapped window,
     // with the frame it would give it as it is now (type, hints, decorations)
-    xcb_client_message_event_t ev{};
-    ev.response_type = XCB_CLIENT_MESSAGE;
-    ev.format = 32;
-    ev.window = id;
-    ev.type = requestAtom;
-    xcb_send_event(c, 0, screen->root, XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
-                   reinterpret_cast<const char*>(&ev));
-    xcb_flush(c);
+    sendToWindowManager(c, id, requestAtom, {});
 
     // Qt's own thread reads the events of this connection, so the property is polled; a
     // window manager that knows the request answers within a few milliseconds
@@ -141,7 +138,7 @@ public:
     void SetWindowPos(NativeWindow hwnd, long insertAfter, int, int, int, int, unsigned) override {
         const bool above = insertAfter == kHwndTopmost;
 #ifdef VELMORA_HAVE_XCB
-        if (QGuiApplication::platformName() == QLatin1String("xcb") && sendAboveState(hwnd, above))
+        if (sendAboveState(hwnd, above))
             return;
 #endif
         QWidget* w = QWidget::find(static_cast<WId>(hwnd));
