@@ -163,8 +163,8 @@ void eachValue(const Row& row, Field field, Empty empty) {
     else
         empty();
     if (wgs84Bearings(row.wgs84)) {
-        field([&](std::string& o) { appendFixed(o, row.wgs84.localAzi, 1); });
-        field([&](std::string& o) { appendFixed(o, row.wgs84.dxAzi, 1); });
+        field([&](std::string& o) { appendFixed(o, Wgs84ShownBearing(row.wgs84.localAzi), 1); });
+        field([&](std::string& o) { appendFixed(o, Wgs84ShownBearing(row.wgs84.dxAzi), 1); });
     } else {
         empty();
         empty();
