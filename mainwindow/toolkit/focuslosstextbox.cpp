@@ -6,6 +6,7 @@
 #include <QStyle>
 #include <QStyleOptionFrame>
 #include <QTextLayout>
+#include <QtMath>
 
 namespace velmora {
 namespace {
@@ -33,26 +34,41 @@ QString FocusLossTextBox::widestText() const {
     return widest;
 }
 
-bool FocusLossTextBox::showsWidestText() const { return fitsInside(widestText()); }
+bool FocusLossTextBox::showsWidestText() const {
+    // any text of the alphabets may begin with the letter that leans out the most
+    int lean = 0;
+    if (!alphabets_.isEmpty())
+        for (QChar c : alphabets_.front())
+            lean = qMax(lean, leftOverhang(c));
+    return fitsInside(widestText(), lean);
+}
 
-bool FocusLossTextBox::fitsInside(const QString& text) const {
+int FocusLossTextBox::leftOverhang(const QString& text) const {
+    return text.isEmpty() ? 0 : qMax(0, qCeil(-QFontMetricsF(font()).tightBoundingRect(text).left()));
+}
+
+bool FocusLossTextBox::fitsInside(const QString& text, int leftOverhang) const {
     QStyleOptionFrame opt;
     initStyleOption(&opt);
     const QRect inside = style()->subElementRect(QStyle::SE_LineEditContents, &opt, this);
-    // measured as QLineEdit lays it out: the last glyph's overhang counts
+    // measured as QLineEdit lays it out: the last glyph's overhang counts, the first's not
     QTextLayout layout(text, font());
     layout.beginLayout();
     const QTextLine line = layout.createLine();
     layout.endLayout();
-    return qRound(line.naturalTextWidth()) <= inside.width() && QFontMetrics(font()).height() <= inside.height();
+    return leftOverhang + qRound(line.naturalTextWidth()) <= inside.width() &&
+           QFontMetrics(font()).height() <= inside.height();
 }
 
 void FocusLossTextBox::placeText() {
     // QLineEdit keeps a margin inside its frame on either side and one pixel for the cursor
     // after the text, more than a six-character field has room for, and scrolls the text
     // otherwise: the first letter lost its left stroke. A text that fits between the frame's
-    // inner edges starts at the left one, as in the old fields; a longer one scrolls as usual.
-    const QMargins margins = fitsInside(text()) ? QMargins(-kLineEditMargin, 0, -(kLineEditMargin + 1), 0) : QMargins();
+    // inner edges starts at the left one (or as far right of it as its first glyph leans
+    // out), as in the old fields; a longer one scrolls as usual.
+    const int lean = leftOverhang(text());
+    const QMargins margins =
+        fitsInside(text(), lean) ? QMargins(lean - kLineEditMargin, 0, -(kLineEditMargin + 1), 0) : QMargins();
     if (margins != textMargins())
         setTextMargins(margins);
 }

@@ -22,7 +22,8 @@ public:
     /// its widest character; empty without alphabets.
     QString widestText() const;
 
-    /// Whether the widest text fits between the frame's inner edges in the current font.
+    /// Whether the widest text fits between the frame's inner edges in the current font, ink
+    /// included, with the most a first letter may lean out on the left.
     bool showsWidestText() const;
 
 signals:
@@ -35,7 +36,8 @@ protected:
 
 private:
     void keepWholeCharacters();
-    bool fitsInside(const QString& text) const;
+    int leftOverhang(const QString& text) const;
+    bool fitsInside(const QString& text, int leftOverhang) const;
     void placeText();
 
     QStringList alphabets_;

@@ -12,6 +12,8 @@
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QStyleOptionGroupBox>
+#include <QTextLayout>
+#include <QtMath>
 
 #include <algorithm>
 
@@ -30,33 +32,93 @@ int inkHeight(const QFontMetrics& m, const QString& text, int lines) {
     return (lines - 1) * m.lineSpacing() + m.ascent() + descenders;
 }
 
-// A label's box less what a control below it covers: some tables let a label reach a pixel
-// into the button under it, and its text must stop short of that.
+// A label's box less what other controls cover: some tables let a label reach a pixel into
+// the button under it, or a line run across the top of its box, and its text must stay
+// clear of them.
 QRect freeInside(const QLabel* l) {
     QRect inside = l->contentsRect();
     if (!l->parentWidget())
         return inside;
     for (const QWidget* other : l->parentWidget()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
         const QRect o = other->geometry();
-        if (other == l || other->isHidden() || qobject_cast<const QLabel*>(other) || !o.intersects(l->geometry()) ||
-            o.top() <= l->y())
+        if (other == l || other->isHidden() || qobject_cast<const QLabel*>(other) || !o.intersects(l->geometry()))
             continue;
-        inside.setBottom(qMin(inside.bottom(), o.top() - l->y() - 1));
+        if (o.top() > l->y())
+            inside.setBottom(qMin(inside.bottom(), o.top() - l->y() - 1));
+        else if (o.bottom() < l->geometry().bottom())
+            inside.setTop(qMax(inside.top(), o.bottom() - l->y() + 1));
     }
     return inside;
 }
 
-bool labelFits(const QLabel* l) {
+// How far the ink of a label's lines reaches out of [0, width) on the left and on the right,
+// and above the top of its first line's ascent, in whole pixels. A glyph may reach beyond
+// its advance (the v of a serif face starts left of its origin, a bold italic leans out on
+// the right), so advances alone do not tell. The lines break as the label breaks them.
+struct Lean {
+    int left = 0, right = 0;
+    int inkTop = 0;  // from the top of the first line down to the first ink
+};
+
+Lean leanOf(const QLabel* l, int width) {
+    const QString text = l->text();
+    const QFontMetricsF m(l->font());
+    QTextLayout layout(text, l->font());
+    QTextOption option(l->alignment());
+    option.setWrapMode(l->wordWrap() ? QTextOption::WordWrap : QTextOption::ManualWrap);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    Lean lean;
+    bool first = true;
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(width);
+        const QString shown = text.mid(line.textStart(), line.textLength()).trimmed();
+        if (shown.isEmpty())
+            continue;
+        qreal offset = 0;
+        if (l->alignment() & Qt::AlignHCenter)
+            offset = (width - line.naturalTextWidth()) / 2;
+        else if (l->alignment() & Qt::AlignRight)
+            offset = width - line.naturalTextWidth();
+        const QRectF ink = m.tightBoundingRect(shown).translated(offset, 0);
+        lean.left = qMax(lean.left, qCeil(-ink.left()));
+        lean.right = qMax(lean.right, qCeil(ink.right()) - width);
+        if (first)
+            lean.inkTop = qFloor(m.ascent() + ink.top());
+        first = false;
+    }
+    layout.endLayout();
+    return lean;
+}
+
+// Room at the sides of a label for glyphs that lean out, and above its text for a line that
+// runs across the top of its box, as its font needs it. A label that is not wrapped may be
+// sized to its text afterwards: its room is what the text needs on its own.
+void makeRoomForInk(QLabel* l) {
+    l->setContentsMargins(0, 0, 0, 0);
+    const QRect box = freeInside(l);
+    const Lean lean =
+        leanOf(l, l->wordWrap() ? box.width() : qCeil(QFontMetricsF(l->font()).horizontalAdvance(l->text())));
+    l->setContentsMargins(lean.left, qMax(0, box.top() - lean.inkTop), lean.right, 0);
+}
+
+bool labelFits(QLabel* l) {
+    makeRoomForInk(l);
     const QRect inside = freeInside(l);
+    const Lean within = leanOf(l, inside.width());
+    if (within.left > 0 || within.right > 0)
+        return false;
+    // from the top of the text down to whatever lies below it
+    const int room = inside.bottom() + 1 - l->contentsRect().top();
     const QFontMetrics m(l->font());
     if (!l->wordWrap())
-        return l->sizeHint().width() <= l->width() && inkHeight(m, l->text(), 1) <= inside.height();
+        return l->sizeHint().width() <= l->width() && inkHeight(m, l->text(), 1) <= room;
     for (const QString& word : l->text().split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts))
         if (m.horizontalAdvance(word) > inside.width())
             return false;
     const QRect wrapped = m.boundingRect(inside, Qt::TextWordWrap | int(l->alignment()), l->text());
     const int lines = qMax(1, qRound(double(wrapped.height()) / m.lineSpacing()));
-    return inkHeight(m, l->text(), lines) <= inside.height();
+    return inkHeight(m, l->text(), lines) <= room;
 }
 
 bool buttonFits(const QAbstractButton* b) {
@@ -102,8 +164,8 @@ bool holdsText(const QWidget* w) {
     return false;
 }
 
-bool fits(const QWidget* w) {
-    if (const auto* l = qobject_cast<const QLabel*>(w))
+bool fits(QWidget* w) {
+    if (auto* l = qobject_cast<QLabel*>(w))
         return labelFits(l);
     if (const auto* b = qobject_cast<const QAbstractButton*>(w))
         return buttonFits(b);
@@ -166,8 +228,11 @@ void fitGroup(const QList<QWidget*>& group) {
             }
         }
     }
-    for (QWidget* w : group)
+    for (QWidget* w : group) {
         w->setFont(best);
+        if (auto* l = qobject_cast<QLabel*>(w))
+            makeRoomForInk(l);  // the last size tried may not have been the best
+    }
 }
 
 }  // namespace
