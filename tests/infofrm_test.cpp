@@ -96,6 +96,7 @@ void InfoFrmTest::creditsShowAsTyped() {
     typed.setAlignment(shown->alignment());
     typed.setWordWrap(shown->wordWrap());
     typed.setFixedSize(shown->size());
+    typed.setContentsMargins(shown->contentsMargins());  // room the font fitting made for leaning glyphs
     const auto ink = [](QWidget* w) {
         QImage image(w->size(), QImage::Format_ARGB32_Premultiplied);
         image.fill(Qt::white);

@@ -8,7 +8,6 @@
 #include <QGroupBox>
 #include <QHash>
 #include <QLabel>
-#include <QRegularExpression>
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QStyleOptionGroupBox>
@@ -24,13 +23,6 @@ namespace {
 
 // below this share of the design size the text would no longer be readable as designed
 constexpr double kSmallestShare = 0.6;
-
-// How far the ink of text reaches below the top of its first line, in a label that wraps
-// it into lines lines: the last line's descent counts only as far as its glyphs go down.
-int inkHeight(const QFontMetrics& m, const QString& text, int lines) {
-    const int descenders = qMax(0, m.tightBoundingRect(text).bottom() + 1);
-    return (lines - 1) * m.lineSpacing() + m.ascent() + descenders;
-}
 
 // A label's box less what other controls cover: some tables let a label reach a pixel into
 // the button under it, or a line run across the top of its box, and its text must stay
@@ -51,16 +43,13 @@ QRect freeInside(const QLabel* l) {
     return inside;
 }
 
-// How far the ink of a label's lines reaches out of [0, width) on the left and on the right,
-// and above the top of its first line's ascent, in whole pixels. A glyph may reach beyond
-// its advance (the v of a serif face starts left of its origin, a bold italic leans out on
-// the right), so advances alone do not tell. The lines break as the label breaks them.
-struct Lean {
-    int left = 0, right = 0;
-    int inkTop = 0;  // from the top of the first line down to the first ink
-};
-
-Lean leanOf(const QLabel* l, int width) {
+// Where the ink of a label's text lies, in whole pixels from the top left of its text, when
+// the label draws it width pixels wide: lines broken, aligned and spaced as QPainter does for
+// a label (each line on a whole pixel, the font's leading between lines). A glyph may reach
+// beyond its advance (the v of a serif face starts left of its origin, a bold italic leans
+// out on the right, a face's descent may not hold its descenders), so advances and line
+// heights alone do not tell.
+QRect inkOf(const QLabel* l, int width) {
     const QString text = l->text();
     const QFontMetricsF m(l->font());
     QTextLayout layout(text, l->font());
@@ -68,27 +57,25 @@ Lean leanOf(const QLabel* l, int width) {
     option.setWrapMode(l->wordWrap() ? QTextOption::WordWrap : QTextOption::ManualWrap);
     layout.setTextOption(option);
     layout.beginLayout();
-    Lean lean;
-    bool first = true;
+    QRectF ink;
+    qreal top = -m.leading();
     for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
         line.setLineWidth(width);
+        top = qCeil(top + m.leading());
         const QString shown = text.mid(line.textStart(), line.textLength()).trimmed();
-        if (shown.isEmpty())
-            continue;
-        qreal offset = 0;
-        if (l->alignment() & Qt::AlignHCenter)
-            offset = (width - line.naturalTextWidth()) / 2;
-        else if (l->alignment() & Qt::AlignRight)
-            offset = width - line.naturalTextWidth();
-        const QRectF ink = m.tightBoundingRect(shown).translated(offset, 0);
-        lean.left = qMax(lean.left, qCeil(-ink.left()));
-        lean.right = qMax(lean.right, qCeil(ink.right()) - width);
-        if (first)
-            lean.inkTop = qFloor(m.ascent() + ink.top());
-        first = false;
+        if (!shown.isEmpty()) {
+            qreal offset = 0;
+            if (l->alignment() & Qt::AlignHCenter)
+                offset = (width - line.naturalTextWidth()) / 2;
+            else if (l->alignment() & Qt::AlignRight)
+                offset = width - line.naturalTextWidth();
+            ink |= m.tightBoundingRect(shown).translated(offset, top + m.ascent());
+        }
+        top += line.ascent() + line.descent();
     }
     layout.endLayout();
-    return lean;
+    const int left = qFloor(ink.left()), up = qFloor(ink.top());
+    return QRect(left, up, qCeil(ink.right()) - left, qCeil(ink.bottom()) - up);
 }
 
 // Room at the sides of a label for glyphs that lean out, and above its text for a line that
@@ -97,28 +84,19 @@ Lean leanOf(const QLabel* l, int width) {
 void makeRoomForInk(QLabel* l) {
     l->setContentsMargins(0, 0, 0, 0);
     const QRect box = freeInside(l);
-    const Lean lean =
-        leanOf(l, l->wordWrap() ? box.width() : qCeil(QFontMetricsF(l->font()).horizontalAdvance(l->text())));
-    l->setContentsMargins(lean.left, qMax(0, box.top() - lean.inkTop), lean.right, 0);
+    const int width = l->wordWrap() ? box.width() : qCeil(QFontMetricsF(l->font()).horizontalAdvance(l->text()));
+    const QRect ink = inkOf(l, width);
+    l->setContentsMargins(qMax(0, -ink.left()), qMax(0, box.top() - ink.top()), qMax(0, ink.right() + 1 - width), 0);
 }
 
 bool labelFits(QLabel* l) {
     makeRoomForInk(l);
-    const QRect inside = freeInside(l);
-    const Lean within = leanOf(l, inside.width());
-    if (within.left > 0 || within.right > 0)
+    if (!l->wordWrap() && l->sizeHint().width() > l->width())
         return false;
-    // from the top of the text down to whatever lies below it
-    const int room = inside.bottom() + 1 - l->contentsRect().top();
-    const QFontMetrics m(l->font());
-    if (!l->wordWrap())
-        return l->sizeHint().width() <= l->width() && inkHeight(m, l->text(), 1) <= room;
-    for (const QString& word : l->text().split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts))
-        if (m.horizontalAdvance(word) > inside.width())
-            return false;
-    const QRect wrapped = m.boundingRect(inside, Qt::TextWordWrap | int(l->alignment()), l->text());
-    const int lines = qMax(1, qRound(double(wrapped.height()) / m.lineSpacing()));
-    return inkHeight(m, l->text(), lines) <= room;
+    const QRect text = l->contentsRect();
+    const QRect ink = inkOf(l, text.width()).translated(text.topLeft());
+    const QRect inside = freeInside(l);
+    return ink.left() >= 0 && ink.right() < l->width() && inside.top() <= ink.top() && ink.bottom() <= inside.bottom();
 }
 
 bool buttonFits(const QAbstractButton* b) {
