@@ -35,29 +35,42 @@ QString FocusLossTextBox::widestText() const {
 }
 
 bool FocusLossTextBox::showsWidestText() const {
-    // any text of the alphabets may begin with the letter that leans out the most
+    const QString widest = widestText();
+    if (widest.isEmpty())
+        return roomFor(0);
+    // any text of the alphabets may begin with the letter that leans out the most on the
+    // left and end with the one that reaches out the most on the right
     int lean = 0;
-    if (!alphabets_.isEmpty())
-        for (QChar c : alphabets_.front())
-            lean = qMax(lean, leftOverhang(c));
-    return fitsInside(widestText(), lean);
+    qreal last = 0;
+    for (QChar c : alphabets_.front())
+        lean = qMax(lean, leftOverhang(c));
+    for (QChar c : alphabets_.back())
+        last = qMax(last, naturalWidth(c));
+    return roomFor(lean + qRound(QFontMetricsF(font()).horizontalAdvance(widest.chopped(1)) + last));
 }
 
 int FocusLossTextBox::leftOverhang(const QString& text) const {
     return text.isEmpty() ? 0 : qMax(0, qCeil(-QFontMetricsF(font()).tightBoundingRect(text).left()));
 }
 
-bool FocusLossTextBox::fitsInside(const QString& text, int leftOverhang) const {
-    QStyleOptionFrame opt;
-    initStyleOption(&opt);
-    const QRect inside = style()->subElementRect(QStyle::SE_LineEditContents, &opt, this);
-    // measured as QLineEdit lays it out: the last glyph's overhang counts, the first's not
+qreal FocusLossTextBox::naturalWidth(const QString& text) const {
+    // as QLineEdit lays it out: the last glyph's overhang counts, the first's not
     QTextLayout layout(text, font());
     layout.beginLayout();
     const QTextLine line = layout.createLine();
     layout.endLayout();
-    return leftOverhang + qRound(line.naturalTextWidth()) <= inside.width() &&
-           QFontMetrics(font()).height() <= inside.height();
+    return line.naturalTextWidth();
+}
+
+bool FocusLossTextBox::fitsInside(const QString& text) const {
+    return roomFor(leftOverhang(text) + qRound(naturalWidth(text)));
+}
+
+bool FocusLossTextBox::roomFor(int width) const {
+    QStyleOptionFrame opt;
+    initStyleOption(&opt);
+    const QRect inside = style()->subElementRect(QStyle::SE_LineEditContents, &opt, this);
+    return width <= inside.width() && QFontMetrics(font()).height() <= inside.height();
 }
 
 void FocusLossTextBox::placeText() {
@@ -66,9 +79,9 @@ void FocusLossTextBox::placeText() {
     // otherwise: the first letter lost its left stroke. A text that fits between the frame's
     // inner edges starts at the left one (or as far right of it as its first glyph leans
     // out), as in the old fields; a longer one scrolls as usual.
-    const int lean = leftOverhang(text());
-    const QMargins margins =
-        fitsInside(text(), lean) ? QMargins(lean - kLineEditMargin, 0, -(kLineEditMargin + 1), 0) : QMargins();
+    const QMargins margins = fitsInside(text())
+                                 ? QMargins(leftOverhang(text()) - kLineEditMargin, 0, -(kLineEditMargin + 1), 0)
+                                 : QMargins();
     if (margins != textMargins())
         setTextMargins(margins);
 }

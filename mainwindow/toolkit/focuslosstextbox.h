@@ -22,8 +22,9 @@ public:
     /// its widest character; empty without alphabets.
     QString widestText() const;
 
-    /// Whether the widest text fits between the frame's inner edges in the current font, ink
-    /// included, with the most a first letter may lean out on the left.
+    /// Whether every text of the alphabets fits between the frame's inner edges in the current
+    /// font, ink included: the widest, begun with the letter that leans out the most on the
+    /// left and ended with the one that reaches out the most on the right.
     bool showsWidestText() const;
 
 signals:
@@ -37,7 +38,9 @@ protected:
 private:
     void keepWholeCharacters();
     int leftOverhang(const QString& text) const;
-    bool fitsInside(const QString& text, int leftOverhang) const;
+    qreal naturalWidth(const QString& text) const;
+    bool fitsInside(const QString& text) const;
+    bool roomFor(int width) const;
     void placeText();
 
     QStringList alphabets_;

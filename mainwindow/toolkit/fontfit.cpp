@@ -175,12 +175,20 @@ QStringList facesOf(const QString& family) {
 }
 
 // Faces drawn to the design's metrics: the tables were made for them, to the pixel, and
-// they stay as they are.
+// they stay as they are, as long as the style asked for is installed too. A bold or italic
+// that the font engine makes up from the regular face is wider than the design's.
 bool hasDesignMetrics(const QFont& font) {
     static const QStringList faces = {QStringLiteral("MS Sans Serif"), QStringLiteral("Microsoft Sans Serif"),
                                       QStringLiteral("Arial"), QStringLiteral("Liberation Sans"),
                                       QStringLiteral("Arimo")};
-    return faces.contains(QFontInfo(font).family());
+    const QString family = QFontInfo(font).family();
+    if (!faces.contains(family))
+        return false;
+    const QStringList styles = QFontDatabase::styles(family);
+    return std::any_of(styles.begin(), styles.end(), [&](const QString& style) {
+        return QFontDatabase::weight(family, style) == font.weight() &&
+               QFontDatabase::italic(family, style) == font.italic();
+    });
 }
 
 void fitGroup(const QList<QWidget*>& group) {
@@ -190,21 +198,27 @@ void fitGroup(const QList<QWidget*>& group) {
     const int designPixels = design.pixelSize() > 0 ? design.pixelSize() : QFontInfo(design).pixelSize();
     const int smallest = qMax(1, static_cast<int>(designPixels * kSmallestShare));
     QFont best = design;
-    best.setPixelSize(smallest);
+    best.setPixelSize(1);
     int bestPixels = 0;
     const QString designFace = QFontInfo(design).family();
-    for (const QString& face : facesOf(designFace)) {
-        QFont f = design;
-        f.setFamily(face);
-        // the design's own face at the design's size has just been found too large
-        for (int px = face == designFace ? designPixels - 1 : designPixels; px > bestPixels && px >= smallest; --px) {
-            f.setPixelSize(px);
-            if (allFit(group, f)) {
-                best = f;
-                bestPixels = px;
-                break;
+    // below the readable share only where nothing larger fits: cut text is worse than small
+    for (const auto& [largest, floor] : {std::pair(designPixels, smallest), {smallest - 1, 1}}) {
+        for (const QString& face : facesOf(designFace)) {
+            QFont f = design;
+            f.setFamily(face);
+            // the design's own face at the design's size has just been found too large
+            const int first = face == designFace && largest == designPixels ? largest - 1 : largest;
+            for (int px = first; px > bestPixels && px >= floor; --px) {
+                f.setPixelSize(px);
+                if (allFit(group, f)) {
+                    best = f;
+                    bestPixels = px;
+                    break;
+                }
             }
         }
+        if (bestPixels > 0)
+            break;
     }
     for (QWidget* w : group) {
         w->setFont(best);
