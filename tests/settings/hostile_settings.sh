@@ -146,15 +146,15 @@ if [[ -n $tree ]]; then
     grep -qF -- "$url_written" <<<"$page" || fail "the manual page lacks the home page"
     echo "ok: control fields, changelog, copyright file and manual page give the values back"
 
-    mapfile -t shown < <(QT_QPA_PLATFORM=offscreen XDG_RUNTIME_DIR=$work "$tree/build/settings_render/settings_render")
-    [[ ${shown[0]-} == "Label2"$'\t'"plain"$'\t'*"$name, $call"* ]] || fail "information window: ${shown[0]-}"
-    [[ ${shown[1]-} == "Label3"$'\t'"plain"$'\t'*"$email"* ]] || fail "information window: ${shown[1]-}"
-    echo "ok: the information window shows the values as plain text"
-
     # lintian leaves a folder per run in TMPDIR: give it one that goes with this run
     mkdir "$work/tmp"
     TMPDIR=$work/tmp lintian --fail-on error,warning --info "$deb" || fail "lintian on the package with these values"
     echo "ok: lintian accepts the package built with these values"
+
+    mapfile -t shown < <(QT_QPA_PLATFORM=offscreen XDG_RUNTIME_DIR=$work "$tree/build/settings_render/settings_render")
+    [[ ${shown[0]-} == "Label2"$'\t'"plain"$'\t'*"$name, $call"* ]] || fail "information window: ${shown[0]-}"
+    [[ ${shown[1]-} == "Label3"$'\t'"plain"$'\t'*"$email"* ]] || fail "information window: ${shown[1]-}"
+    echo "ok: the information window shows the values as plain text"
 fi
 
 refuse() {
@@ -163,7 +163,9 @@ refuse() {
     if cmake -S "$probe" -B "$work/build" "-D$setting=$value" >"$work/refused.log" 2>&1; then
         fail "$setting='$value' configured"
     fi
-    grep -qF -- "$expect" "$work/refused.log" || { cat "$work/refused.log"; fail "message for $setting"; }
+    # CMake wraps a long message over indented lines
+    tr '\n' ' ' <"$work/refused.log" | tr -s ' ' | grep -qF -- "$expect" ||
+        { cat "$work/refused.log"; fail "message for $setting"; }
     [[ ! -e $marker ]] || fail "a refused setting ran a command"
 }
 refuse VELMORA_HOME_URL "https://example.org/\$(touch\${IFS}$marker)" "VELMORA_HOME_URL may not hold the character '{'"
