@@ -104,9 +104,11 @@ StartRequest ReadCommandLine(int argc, char** argv) {
 
     const QStringList arguments = QCoreApplication::arguments();
     std::vector<QByteArray> bytes;
+    std::vector<std::string_view> words;
     for (const QString& a : arguments)
         bytes.push_back(a.toLocal8Bit());
-    const std::vector<std::string_view> words(bytes.begin(), bytes.end());
+    for (const QByteArray& b : bytes)
+        words.emplace_back(b.constData(), std::size_t(b.size()));
     const QtArguments split = SplitQtArguments(words);
     if (split.missingValue)
         return refuse(QCoreApplication::translate("QCommandLineParser", "Missing value after '%1'.")
