@@ -42,7 +42,8 @@ std::vector<std::string> availablePlatforms() {
     for (const QString& folder : folders) {
         const QDir dir(folder);
         for (const QString& file : dir.entryList(QDir::Files)) {
-            const QJsonObject meta = QPluginLoader(dir.filePath(file)).metaData().value(QStringLiteral("MetaData")).toObject();
+            const QJsonObject meta =
+                QPluginLoader(dir.filePath(file)).metaData().value(QStringLiteral("MetaData")).toObject();
             for (const QJsonValue key : meta.value(QStringLiteral("Keys")).toArray())
                 keys.push_back(key.toString().toStdString());
         }
