@@ -3,7 +3,7 @@
 # sanitizer preset (leak detection on) and a bounded fuzzing run. Needs no display.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/setup.sh
+bash scripts/setup.sh test
 jobs=$(nproc)
 
 for preset in default sanitize; do
