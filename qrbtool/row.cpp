@@ -205,17 +205,6 @@ GeoPoint DecodeAsTheWindow(std::string_view text) {
     return DecodeLocator(std::string_view(codes, static_cast<std::size_t>(length)));
 }
 
-Row ComputeRow(GeoPoint home, GeoPoint dx) {
-    Row r;
-    r.home = home;
-    r.dx = dx;
-    r.qrb = ComputeQrb(home, dx);
-    r.longPath = ComputeLongPath(home, dx);
-    r.miles = ComputeQrbMiles(home, dx);
-    r.wgs84 = ComputeWgs84(ToLatLon(home), ToLatLon(dx));
-    return r;
-}
-
 const char* const kTsvHeader =
     "home\tdx\thome_lat\thome_lon\tdx_lat\tdx_lon\tqrb_km\tlocal_az\tdx_az\tlong_km\tlong_local_az\tlong_dx_az\t"
     "qrb_mi\twgs84_km\twgs84_local_az\twgs84_dx_az";

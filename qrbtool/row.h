@@ -4,10 +4,8 @@
 #include <string>
 #include <string_view>
 
-#include "geodesic/wgs84.h"
+#include "geodesic/pair.h"
 #include "geometry/locator.h"
-#include "geometry/longpath.h"
-#include "geometry/qrb.h"
 
 namespace velmora::qrbtool {
 
@@ -21,16 +19,10 @@ namespace velmora::qrbtool {
 GeoPoint DecodeAsTheWindow(std::string_view text);
 
 /// Everything one output row shows, from the points it was computed with.
-struct Row {
-    GeoPoint home, dx;  ///< classic signs
-    QrbResult qrb;
-    LongPathResult longPath;
-    double miles;
-    Wgs84Result wgs84;  ///< NaN where a point is off the ellipsoid (junk text)
-};
+using Row = PairResults;
 
-/// The computations alone, with no text involved.
-Row ComputeRow(GeoPoint home, GeoPoint dx);
+/// The computations alone, with no text involved: those of the window's results.
+inline Row ComputeRow(GeoPoint home, GeoPoint dx) { return ComputePair(home, dx); }
 
 /// The column names of --tsv, in order, tab-separated, without line end.
 extern const char* const kTsvHeader;
