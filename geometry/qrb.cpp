@@ -99,7 +99,9 @@ ClassicResults ComputeClassic(const GeoPoint& home, const GeoPoint& dx) {
     r.qrb.Qrb = Rounded(kEarthRadiusKm * g.d);
     r.qrb.LocalAzi = azimuth(g.p1, g.p2, g.sinDLon, g.sinD, cosD);
     r.qrb.DXAzi = azimuth(g.p2, g.p1, -g.sinDLon, g.sinD, cosD);
-    r.longPath = {r.longPath.Qrb, opposite(r.qrb.LocalAzi), opposite(r.qrb.DXAzi), true};
+    // one point twice may leave an arc of rounding noise, but no way to set out along it
+    if (home.lat != dx.lat || home.lon != dx.lon)
+        r.longPath = {r.longPath.Qrb, opposite(r.qrb.LocalAzi), opposite(r.qrb.DXAzi), true};
     return r;
 }
 

@@ -118,6 +118,9 @@ const ToolCase kToolCases[] = {
      "~{\"home\":\"Z\\\"\\\\\",\"dx\":\"JN61FV\",\"home_lat\":-99.97916666604578,\"home_lon\":320,", ""},
     {"JsonControlsAndBadBytes", {"--json", "a\xE2\x80\xA8\x01\xFF", "b"}, "", 0,
      "~{\"home\":\"a\\u2028\\u0001\xEF\xBF\xBD\",\"dx\":\"b\",", ""},
+    // the same point twice has no long-path direction, whatever rounding leaves of the arc
+    {"JsonSamePointTwice", {"--json", "AA00AA", "aa00aa"}, "", 0,
+     "~\"qrb_km\":0,\"local_az\":0,\"dx_az\":0,\"long_km\":40032,\"long_local_az\":null,\"long_dx_az\":null,", ""},
     {"TsvJunkLatitude", {"--tsv", "ZZ", "JN61"}, "", 0, "~\t\t\t\n", ""},
     {"StrictFromTheCentres", {"--strict", "--tsv", "JN61", "jn61fv45ab"}, "", 0,
      "~JN61\tjn61fv45ab\t41.5\t13\t41.8960937", ""},
