@@ -9,9 +9,9 @@
 #include <QToolTip>
 
 #include "geodesic/pair.h"
-#include "geometry/codepage.h"
 #include "geometry/coordinate_report.h"
 #include "geometry/maidenhead.h"
+#include "geometry/window_field.h"
 #include "infowindow/infofrm.h"
 #include "mainwindow/qrbmdl/qrbmdl.h"
 #include "mainwindow/toolkit/toolkit.h"
@@ -100,9 +100,9 @@ void showHint(QWidget* field, const QString& hint) {
     field->setAccessibleDescription(hint);
 }
 
-std::string fieldCodes(const QString& text) {
+GeoPoint decodeField(const QString& text) {
     const QList<uint> ucs4 = text.toUcs4();
-    return ToCodePage1252(std::u32string(ucs4.begin(), ucs4.end()));
+    return DecodeField(std::u32string(ucs4.begin(), ucs4.end()));
 }
 
 }  // namespace
@@ -267,10 +267,10 @@ void Form1::typeAndCompute(const QString& home, const QString& dx) {
 }
 
 void Form1::computeCommand() {
-    const GeoPoint home = DecodeLocator(fieldCodes(LxLocator->text()));
+    const GeoPoint home = decodeField(LxLocator->text());
     coords_.LxLon = home.lon;
     coords_.LxLat = home.lat;
-    const GeoPoint dx = DecodeLocator(fieldCodes(DxLocator->text()));
+    const GeoPoint dx = decodeField(DxLocator->text());
     coords_.DxLon = dx.lon;
     coords_.DxLat = dx.lat;
 
