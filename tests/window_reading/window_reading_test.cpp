@@ -110,22 +110,26 @@ private slots:
     void onePointTwiceHasNoLongPathDirection();
 
 private:
-    template <typename T>
-    T* control(const char* name) {
-        auto* w = form_->findChild<T*>(QLatin1String(name));
-        if (!w)
-            qFatal("no control %s", name);
-        return w;
+    QStringList results() const {
+        QStringList shown;
+        for (const QLabel* r : results_)
+            shown << r->text();
+        return shown;
     }
-    QStringList results() {
-        return {control<QLabel>("SSQRB")->text(), control<QLabel>("SSLocalAzi")->text(),
-                control<QLabel>("SSDXAzi")->text()};
+    QStringList tips() const {
+        QStringList told;
+        for (const QLabel* r : results_)
+            told << r->toolTip();
+        return told;
     }
     // Home typed and left with Tab, DX typed, Enter: both fields emptied first by keys.
     void computeTyped(const QString& home, const QString& dx);
 
     WindowFixture env_;
     Form1* form_ = nullptr;
+    QLineEdit* home_ = nullptr;
+    QLineEdit* dx_ = nullptr;
+    std::vector<QLabel*> results_;  // distance, local and DX azimuth
 };
 
 void WindowReadingTest::init() {
@@ -133,6 +137,11 @@ void WindowReadingTest::init() {
     form_ = new Form1(env_.platform);
     form_->show();
     QVERIFY(QTest::qWaitForWindowActive(form_));
+    home_ = form_->findChild<QLineEdit*>("LxLocator");
+    dx_ = form_->findChild<QLineEdit*>("DxLocator");
+    results_ = {form_->findChild<QLabel*>("SSQRB"), form_->findChild<QLabel*>("SSLocalAzi"),
+                form_->findChild<QLabel*>("SSDXAzi")};
+    QVERIFY(home_ && dx_ && results_[0] && results_[1] && results_[2]);
 }
 
 void WindowReadingTest::cleanup() {
@@ -142,15 +151,15 @@ void WindowReadingTest::cleanup() {
 }
 
 void WindowReadingTest::computeTyped(const QString& home, const QString& dx) {
-    for (auto [field, text] : {std::pair(control<QLineEdit>("LxLocator"), home), {control<QLineEdit>("DxLocator"), dx}}) {
+    for (auto [field, text] : {std::pair(home_, home), {dx_, dx}}) {
         QTest::mouseClick(field, Qt::LeftButton);
         QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
         QTest::keyClick(field, Qt::Key_Backspace);
         typeText(field, text);
-        if (field == control<QLineEdit>("LxLocator"))
+        if (field == home_)
             QTest::keyClick(field, Qt::Key_Tab);
     }
-    QTest::keyClick(control<QLineEdit>("DxLocator"), Qt::Key_Return);
+    QTest::keyClick(dx_, Qt::Key_Return);
 }
 
 void WindowReadingTest::oddTextsAreReadAsTheModelAndTheToolReadThem() {
@@ -175,7 +184,7 @@ void WindowReadingTest::oddTextsAreReadAsTheModelAndTheToolReadThem() {
     for (std::size_t i = 0; i < texts.size(); ++i) {
         computeTyped(keysOf(texts[i]), QStringLiteral("JN61FV"));
         // the window's point, from what its field holds now, as the computation read it
-        const QList<uint> held = control<QLineEdit>("LxLocator")->text().toUcs4();
+        const QList<uint> held = home_->text().toUcs4();
         const GeoPoint window = DecodeField(std::u32string(held.begin(), held.end()));
         const QrbResult r = ComputeQrb(window, dx);
         QCOMPARE(results(), QStringList({shown(r.Qrb), shown(r.LocalAzi), shown(r.DXAzi)}));
@@ -190,7 +199,7 @@ void WindowReadingTest::oddTextsAreReadAsTheModelAndTheToolReadThem() {
         if (!same && ++differ <= 5)
             qWarning("text %zu (%s) is read otherwise: the field holds \"%s\"", i,
                      QByteArray(texts[i].data(), qsizetype(texts[i].size())).toPercentEncoding().constData(),
-                     qPrintable(control<QLineEdit>("LxLocator")->text()));
+                     qPrintable(home_->text()));
     }
     QCOMPARE(differ, 0);
 }
@@ -198,13 +207,10 @@ void WindowReadingTest::oddTextsAreReadAsTheModelAndTheToolReadThem() {
 void WindowReadingTest::onePointTwiceHasNoLongPathDirection() {
     // JN61FV twice has an arc of exactly 0, AA00AA twice one of rounding noise
     computeTyped(QStringLiteral("JN61FV"), QStringLiteral("JN61FV"));
-    const QStringList none = {control<QLabel>("SSQRB")->toolTip(), control<QLabel>("SSLocalAzi")->toolTip(),
-                              control<QLabel>("SSDXAzi")->toolTip()};
+    const QStringList none = tips();
     computeTyped(QStringLiteral("AA00AA"), QStringLiteral("aa00aa"));
     QCOMPARE(results(), QStringList({"0", "0", "0"}));
-    QCOMPARE(QStringList({control<QLabel>("SSQRB")->toolTip(), control<QLabel>("SSLocalAzi")->toolTip(),
-                          control<QLabel>("SSDXAzi")->toolTip()}),
-             none);
+    QCOMPARE(tips(), none);
 }
 
 QTEST_MAIN(WindowReadingTest)
