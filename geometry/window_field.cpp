@@ -44,6 +44,8 @@ std::u32string TypeIntoField(std::u32string_view text) {
     std::u32string field;
     int units = 0;
     for (char32_t c : text) {
+        if (units == kFieldUnits)
+            break;
         if (refusedKey(c) || units + unitsOf(c) > kFieldUnits)
             continue;
         field += c;
@@ -83,6 +85,17 @@ std::u32string LeaveField(std::u32string_view field) {
 
 GeoPoint DecodeField(std::u32string_view field) { return DecodeLocator(ToCodePage1252(field)); }
 
-GeoPoint DecodeAsTheWindow(std::string_view text) { return DecodeField(LeaveField(TypeIntoField(FromUtf8(text)))); }
+GeoPoint DecodeAsTheWindow(std::string_view text) {
+    // Plain ASCII, nearly every text of a batch, the short way: every character but a
+    // control is typed, one unit each, and the decoder reads a-z as the capitals.
+    char ascii[kFieldUnits];
+    std::size_t n = 0, i = 0;
+    for (; i < text.size() && static_cast<unsigned char>(text[i]) < 0x80 && n < std::size(ascii); ++i)
+        if (!refusedKey(static_cast<unsigned char>(text[i])))
+            ascii[n++] = text[i];
+    if (n == std::size(ascii) || i == text.size())
+        return DecodeLocator(std::string_view(ascii, n));
+    return DecodeField(LeaveField(TypeIntoField(FromUtf8(text))));
+}
 
 }  // namespace velmora
