@@ -62,11 +62,15 @@ compute_seconds() {  # best of three runs of a build's computations alone
     echo "$best"
 }
 
+# --quiet: the 8-character locators would each be warned of, which is not the cost measured
+# here (an earlier build may not know the option, nor warn)
+quiet() { "$1" --quiet JN61FV JN61FV >/dev/null 2>&1 && echo --quiet; }
+
 best_alone=$(compute_seconds "$alone")
-tool_s=$(seconds bash -c "'$tool' --tsv <'$work/pairs'")
+tool_s=$(seconds bash -c "'$tool' $(quiet "$tool") --tsv <'$work/pairs'")
 if [[ -n $before ]]; then
     before_alone=$(compute_seconds "$before/bench/qrb_compute_only")
-    before_tool=$(seconds bash -c "'$before/qrbtool/velmora-qrb' --tsv <'$work/pairs'")
+    before_tool=$(seconds bash -c "'$before/qrbtool/velmora-qrb' $(quiet "$before/qrbtool/velmora-qrb") --tsv <'$work/pairs'")
     awk -v t="$tool_s" -v c="$best_alone" -v bt="$before_tool" -v bc="$before_alone" 'BEGIN {
         printf "per row, before: tool %.0f ns, computations %.0f ns; now: tool %.0f ns, computations %.0f ns\n", bt * 1000, bc * 1000, t * 1000, c * 1000
         printf "now / before: tool %.3f, computations %.3f\n", t / bt, c / bc
@@ -78,7 +82,7 @@ awk -v t="$tool_s" -v c="$best_alone" \
 peak_kib() {  # peak resident memory of the tool over COPIES copies of the 100,000 pairs
     local copies=$1
     { for ((i = 0; i < copies; i++)); do cat "$work/pairs100k"; done; } |
-        /usr/bin/time -f %M -o "$work/rss" "$tool" --tsv >/dev/null
+        /usr/bin/time -f %M -o "$work/rss" "$tool" --quiet --tsv >/dev/null
     cat "$work/rss"
 }
 small=$(peak_kib 1)

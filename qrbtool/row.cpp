@@ -27,6 +27,24 @@ void appendFixed(std::string& out, double v, int decimals) {
     out.append(buf, r.ptr);
 }
 
+// The readable line is Italian: a decimal comma, and no thousands separator, as the
+// window's numbers have none.
+void appendWithComma(std::string& out, double v, int decimals) {
+    const std::size_t at = out.size();
+    appendFixed(out, v, decimals);
+    const std::size_t dot = out.find('.', at);
+    if (dot != std::string::npos)
+        out[dot] = ',';
+}
+
+// A bearing just below 360 would round up to 360,0, which is north, written 0,0.
+void appendBearingWithComma(std::string& out, double azi) {
+    const std::size_t at = out.size();
+    appendWithComma(out, azi, 1);
+    if (out.compare(at, std::string::npos, "360,0") == 0)
+        out.replace(at, std::string::npos, "0,0");
+}
+
 // Whether the WGS84 azimuths mean anything: not for junk points, nor for one point twice.
 bool wgs84Bearings(const Wgs84Result& w) { return std::isfinite(w.km) && w.km > 0; }
 
@@ -165,6 +183,18 @@ void AppendText(std::string& out, std::string_view homeText, std::string_view dx
         out += "\xC2\xB0";
     } else {
         out += " km, in ogni direzione";
+    }
+    if (!std::isfinite(row.wgs84.km))
+        return;
+    out += "; ellissoide WGS84 ";
+    appendWithComma(out, row.wgs84.km, 1);
+    out += " km";
+    if (wgs84Bearings(row.wgs84)) {
+        out += ", azimut locale ";
+        appendBearingWithComma(out, row.wgs84.localAzi);
+        out += "\xC2\xB0, azimut DX ";
+        appendBearingWithComma(out, row.wgs84.dxAzi);
+        out += "\xC2\xB0";
     }
 }
 
