@@ -12,7 +12,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "qrbtool/utf8.h"
+#include "geometry/codepage.h"
 
 namespace velmora::qrbtool {
 namespace {
@@ -46,7 +46,7 @@ std::string Printable(std::string_view text) {
     std::string out;
     out.reserve(text.size());
     while (!text.empty()) {
-        const Utf8Char u = firstUtf8(text);
+        const Utf8Char u = FirstUtf8(text);
         if (u.length == 0) {
             appendHex(out, "\\x", static_cast<unsigned char>(text[0]), 2);
             text.remove_prefix(1);

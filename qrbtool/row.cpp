@@ -5,52 +5,9 @@
 
 #include "geometry/codepage.h"
 #include "geometry/maidenhead.h"
-#include "qrbtool/utf8.h"
 
 namespace velmora::qrbtool {
 namespace {
-
-constexpr int kFieldUnits = 6;  // the window's length limit, in UTF-16 units
-
-// A byte that is no UTF-8 stands for itself: kept apart from every code point.
-constexpr char32_t kRawByte = 0x110000;
-
-// Whether one more character fits in the field, counting UTF-16 units; adds its width.
-bool fitsAfter(int& units, char32_t code) {
-    const int width = code > 0xFFFF && code < kRawByte ? 2 : 1;
-    if (units + width > kFieldUnits)
-        return false;
-    units += width;
-    return true;
-}
-
-// The full upper-case mapping where it matters to the decoder: only a character whose
-// capitals are ASCII letters, or more than one character, can change what the decoder
-// reads (every other character counts as no letter and no digit either way). Empty for
-// a character that stays one character. The multi-character capitals of Greek and
-// Armenian letters are left out: no locator has them.
-std::u32string_view capitalsOf(char32_t code) {
-    switch (code) {
-    case U'\u00DF': return U"SS";
-    case U'\u0131': return U"I";
-    case U'\u017F': return U"S";
-    case U'\u0149': return U"\u02BCN";
-    case U'\u01F0': return U"J\u030C";
-    case U'\u1E96': return U"H\u0331";
-    case U'\u1E97': return U"T\u0308";
-    case U'\u1E98': return U"W\u030A";
-    case U'\u1E99': return U"Y\u030A";
-    case U'\u1E9A': return U"A\u02BE";
-    case U'\uFB00': return U"FF";
-    case U'\uFB01': return U"FI";
-    case U'\uFB02': return U"FL";
-    case U'\uFB03': return U"FFI";
-    case U'\uFB04': return U"FFL";
-    case U'\uFB05':
-    case U'\uFB06': return U"ST";
-    default: return {};
-    }
-}
 
 void appendWhole(std::string& out, double wholeNumber) {
     char buf[24];
@@ -100,7 +57,7 @@ void appendJsonString(std::string& out, std::string_view text) {
     static const char hex[] = "0123456789abcdef";
     out += '"';
     while (!text.empty()) {
-        const Utf8Char u = firstUtf8(text);
+        const Utf8Char u = FirstUtf8(text);
         if (u.length == 0) {
             out += "\xEF\xBF\xBD";
             text.remove_prefix(1);
@@ -161,45 +118,6 @@ constexpr const char* kKeys[] = {"home_lat",      "home_lon", "dx_lat", "dx_lon"
                                  "qrb_mi",        "wgs84_km", "wgs84_local_az", "wgs84_dx_az"};
 
 }  // namespace
-
-GeoPoint DecodeAsTheWindow(std::string_view text) {
-    // as the field holds it when typed or pasted: at most one character a unit
-    char32_t field[kFieldUnits];
-    int count = 0, units = 0;
-    while (!text.empty()) {
-        const Utf8Char u = firstUtf8(text);
-        const char32_t code = u.length == 0 ? kRawByte + static_cast<unsigned char>(text[0]) : u.code;
-        if (!fitsAfter(units, code))
-            break;
-        field[count++] = code;
-        text.remove_prefix(u.length == 0 ? 1 : u.length);
-    }
-    // upper-cased on leaving the field, and cut to the limit again
-    char codes[kFieldUnits];
-    int length = 0;
-    units = 0;
-    for (int i = 0; i < count; ++i) {
-        const std::u32string_view capitals = capitalsOf(field[i]);
-        for (char32_t c : capitals.empty() ? std::u32string_view(&field[i], 1) : capitals) {
-            if (!fitsAfter(units, c))
-                return DecodeLocator(std::string_view(codes, static_cast<std::size_t>(length)));
-            codes[length++] =
-                c >= kRawByte ? static_cast<char>(c - kRawByte) : ToCodePage1252(std::u32string_view(&c, 1))[0];
-        }
-    }
-    return DecodeLocator(std::string_view(codes, static_cast<std::size_t>(length)));
-}
-
-Row ComputeRow(GeoPoint home, GeoPoint dx) {
-    Row r;
-    r.home = home;
-    r.dx = dx;
-    r.qrb = ComputeQrb(home, dx);
-    r.longPath = ComputeLongPath(home, dx);
-    r.miles = ComputeQrbMiles(home, dx);
-    r.wgs84 = ComputeWgs84(ToLatLon(home), ToLatLon(dx));
-    return r;
-}
 
 const char* const kTsvHeader =
     "home\tdx\thome_lat\thome_lon\tdx_lat\tdx_lon\tqrb_km\tlocal_az\tdx_az\tlong_km\tlong_local_az\tlong_dx_az\t"

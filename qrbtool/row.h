@@ -4,33 +4,20 @@
 #include <string>
 #include <string_view>
 
-#include "geodesic/wgs84.h"
+#include "geodesic/pair.h"
 #include "geometry/locator.h"
-#include "geometry/longpath.h"
-#include "geometry/qrb.h"
+#include "geometry/window_field.h"
 
 namespace velmora::qrbtool {
 
-/// The classic decoding of a text as the window computes it once both fields were left:
-/// the text is read as UTF-8 (a byte that is not part of a valid sequence stands for its
-/// own code-page-1252 code), cut after six UTF-16 units as the field's length limit cuts
-/// it (a character beyond U+FFFF counts two and is dropped whole when it does not fit),
-/// upper-cased as leaving the field does (so "ß" becomes "SS") and cut again, put into
-/// code page 1252 and decoded by DecodeLocator. Never fails. Only the Greek and Armenian
-/// letters whose capitals take several characters are not expanded as the window does.
-GeoPoint DecodeAsTheWindow(std::string_view text);
+/// The classic decoding of a text as the window computes it once both fields were left.
+using velmora::DecodeAsTheWindow;
 
 /// Everything one output row shows, from the points it was computed with.
-struct Row {
-    GeoPoint home, dx;  ///< classic signs
-    QrbResult qrb;
-    LongPathResult longPath;
-    double miles;
-    Wgs84Result wgs84;  ///< NaN where a point is off the ellipsoid (junk text)
-};
+using Row = PairResults;
 
-/// The computations alone, with no text involved.
-Row ComputeRow(GeoPoint home, GeoPoint dx);
+/// The computations alone, with no text involved: those of the window's results.
+inline Row ComputeRow(GeoPoint home, GeoPoint dx) { return ComputePair(home, dx); }
 
 /// The column names of --tsv, in order, tab-separated, without line end.
 extern const char* const kTsvHeader;

@@ -13,6 +13,17 @@ for preset in default sanitize; do
     ctest --preset "$preset" -j "$jobs"
 done
 
+# The include roots without symbolic links, as on Windows without the right to make them:
+# everything must build, and the layering must hold, through the forwarding headers.
+echo "=== forwarding headers"
+cmake --preset default -B build/nolinks -DVELMORA_ROOM_LINKS=OFF >/dev/null
+if find build/nolinks/include -type l | grep -q .; then
+    echo "symbolic links left in build/nolinks/include" >&2
+    exit 1
+fi
+cmake --build build/nolinks -j "$jobs"
+ctest --test-dir build/nolinks -j "$jobs" -R '^layering_' --output-on-failure
+
 if [[ -f fuzz/CMakeLists.txt ]]; then
     echo "=== fuzz"
     cmake --preset fuzz >/dev/null

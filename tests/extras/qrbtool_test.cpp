@@ -21,6 +21,7 @@
 #include "geometry/longpath.h"
 #include "geometry/maidenhead.h"
 #include "geometry/qrb.h"
+#include "geometry/window_field.h"
 #include "qrbtool/input.h"
 #include "qrbtool/output.h"
 #include "qrbtool/row.h"
@@ -190,6 +191,9 @@ const ToolCase kToolCases[] = {
      "~{\"home\":\"Z\\\"\\\\\",\"dx\":\"JN61FV\",\"home_lat\":-99.97916666604578,\"home_lon\":320,", ""},
     {"JsonControlsAndBadBytes", {"--quiet", "--json", "a\xE2\x80\xA8\x01\xFF", "b"}, "", 0,
      "~{\"home\":\"a\\u2028\\u0001\xEF\xBF\xBD\",\"dx\":\"b\",", ""},
+    // the same point twice has no long-path direction, whatever rounding leaves of the arc
+    {"JsonSamePointTwice", {"--json", "AA00AA", "aa00aa"}, "", 0,
+     "~\"qrb_km\":0,\"local_az\":0,\"dx_az\":0,\"long_km\":40032,\"long_local_az\":null,\"long_dx_az\":null,", ""},
     {"TsvJunkLatitude", {"--quiet", "--tsv", "ZZ", "JN61"}, "", 0, "~\t\t\t\n", ""},
     {"StrictFromTheCentres", {"--strict", "--tsv", "JN61", "jn61fv45ab"}, "", 0,
      "~JN61\tjn61fv45ab\t41.5\t13\t41.8960937", ""},
@@ -575,24 +579,6 @@ std::string oddText(std::mt19937& rng) {
     return t;
 }
 
-// The bytes the window's field would hand to the decoder for a text of oddText.
-std::string windowCodes(const std::string& t) {
-    std::string codes;
-    for (std::size_t i = 0; i < t.size();) {
-        const auto b = static_cast<unsigned char>(t[i]);
-        if (b < 0x80) {
-            codes += t[i++];
-            continue;
-        }
-        const std::size_t n = b >= 0xE0 ? 3 : 2;
-        const std::string seq = t.substr(i, n);
-        // the window upper-cases the field on leaving it: the sharp s becomes two letters
-        codes += seq == "\xC3\xA9" ? "\xE9" : seq == "\xE2\x82\xAC" ? "\x80" : seq == "\xC3\x9F" ? "SS" : "?";
-        i += n;
-    }
-    return codes;
-}
-
 double number(const std::string& field) { return std::strtod(field.c_str(), nullptr); }
 
 TEST(ToolBatch, LargeSeededSetGivesTheWindowsNumbers) {
@@ -612,7 +598,8 @@ TEST(ToolBatch, LargeSeededSetGivesTheWindowsNumbers) {
         const auto& [a, b] = pairs[i];
         const auto f = split(lines[i + 1], '\t');
         ASSERT_EQ(f.size(), 16u) << lines[i + 1];
-        const GeoPoint h = DecodeLocator(windowCodes(a)), d = DecodeLocator(windowCodes(b));
+        // the window's reading is held to the model by window_reading_test
+        const GeoPoint h = DecodeAsTheWindow(a), d = DecodeAsTheWindow(b);
         const QrbResult q = ComputeQrb(h, d);
         const std::string where = a + " / " + b;
         ASSERT_EQ(f[0], a);
