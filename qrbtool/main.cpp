@@ -18,6 +18,8 @@
 #endif
 
 #include "geometry/maidenhead.h"
+#include "qrbtool/adif.h"
+#include "qrbtool/edi.h"
 #include "qrbtool/row.h"
 #include "settings/build_settings.h"
 
@@ -225,9 +227,73 @@ int usage(const char* problem, std::string_view what) {
     return kExitUsage;
 }
 
+// velmora-qrb --edi FILE / --adif FILE [--tsv | --json] [--fix [--overwrite]] [-o FILE] [--home LOC];
+// nothing when the command line names neither.
+std::optional<int> logMode(int argc, char** argv) {
+    LogOptions o;
+    enum { None, Edi, Adif } mode = None;
+    bool formatChosen = false;
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view arg = argv[i];
+        const bool hasValue = i + 1 < argc;
+        if ((arg == "--edi" || arg == "--adif") && hasValue) {
+            if (mode != None)
+                return usage("--edi e --adif si escludono", "");
+            mode = arg == "--edi" ? Edi : Adif;
+            o.input = argv[++i];
+        } else if (arg == "--home" && hasValue) {
+            o.home = argv[++i];
+        } else if (arg == "-o" && hasValue) {
+            o.output = argv[++i];
+        } else if (arg == "--fix") {
+            o.fix = true;
+        } else if (arg == "--overwrite") {
+            o.overwrite = true;
+        } else if (arg == "--tsv" || arg == "--json") {
+            const auto f = arg == "--tsv" ? LogOptions::Format::Tsv : LogOptions::Format::Json;
+            if (formatChosen && f != o.format)
+                return usage("--tsv e --json si escludono", "");
+            o.format = f;
+            formatChosen = true;
+        } else if (arg == "--edi" || arg == "--adif" || arg == "--home" || arg == "-o") {
+            return usage("manca il valore di ", arg);
+        } else if (arg != "--strict") {
+            if (mode == None)
+                continue;  // not a log command line: the pairs' parser answers
+            return usage("con --edi o --adif non serve: ", arg);
+        }
+    }
+    if (mode == None)
+        return std::nullopt;
+    if (o.fix && formatChosen)
+        return usage("--fix scrive il log: non va con --tsv o --json", "");
+    if (o.overwrite && (!o.fix || mode != Adif))
+        return usage("--overwrite va solo con --adif e --fix", "");
+#ifdef _WIN32
+    _setmode(_fileno(stdin), _O_BINARY);
+    _setmode(_fileno(stdout), _O_BINARY);  // the log's own line ends, byte for byte
+#endif
+    const Sink out = [](std::string_view text) {
+        return std::fwrite(text.data(), 1, text.size(), stdout) == text.size();
+    };
+    const Sink err = [](std::string_view text) {
+        std::fflush(stdout);
+        std::fwrite(text.data(), 1, text.size(), stderr);
+        return true;
+    };
+    const int status = mode == Edi ? edi::RunEdi(o, out, err) : adif::RunAdif(o, out, err);
+    if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+        std::fprintf(stderr, "%s: errore di scrittura: %s\n", kName, std::strerror(errno));
+        return kExitRefused;
+    }
+    return status;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (const std::optional<int> status = logMode(argc, argv))
+        return *status;
     Options options;
     bool formatChosen = false;
     std::string_view positional[2];
