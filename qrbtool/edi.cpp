@@ -6,6 +6,7 @@
 #include <set>
 
 #include "geometry/region1.h"
+#include "qrbtool/output.h"
 #include "qrbtool/row.h"
 
 namespace velmora::qrbtool::edi {
@@ -512,7 +513,13 @@ int RunEdi(const LogOptions& options, const Sink& out, const Sink& err) {
         written = to.sink()(Fixed(bytes, log));
         // the fixed log may be on standard output: the report goes beside it
         const std::string text = Report(log);
-        written &= to.toFile() ? out(text) : err(text);
+        std::string shown;
+        for (std::string_view rest = text; !rest.empty();) {
+            const std::size_t end = rest.find('\n');
+            shown += Printable(rest.substr(0, end)) + "\n";
+            rest.remove_prefix(end == std::string_view::npos ? rest.size() : end + 1);
+        }
+        written &= to.toFile() ? out(text) : err(shown);
     } else if (report) {
         written = to.sink()(Report(log));
     } else {

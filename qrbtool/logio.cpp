@@ -7,6 +7,8 @@
 #include <iostream>
 #include <random>
 
+#include "qrbtool/output.h"
+
 namespace velmora::qrbtool {
 namespace {
 
@@ -128,6 +130,6 @@ bool OutputFile::commit(std::string& error) {
     return true;
 }
 
-void Tell(const Sink& err, const std::string& text) { err("velmora-qrb: " + text + "\n"); }
+void Tell(const Sink& err, const std::string& text) { err(std::string(kToolName) + ": " + Printable(text) + "\n"); }
 
 }  // namespace velmora::qrbtool

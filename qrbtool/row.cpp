@@ -5,45 +5,12 @@
 
 #include "geometry/codepage.h"
 #include "geometry/maidenhead.h"
+#include "qrbtool/utf8.h"
 
 namespace velmora::qrbtool {
 namespace {
 
 constexpr int kFieldUnits = 6;  // the window's length limit, in UTF-16 units
-
-// One code point of well-formed UTF-8 at the front of s, and its length in bytes;
-// length 0 when s does not start with one (overlong forms and surrogates included).
-struct Utf8Char {
-    char32_t code;
-    std::size_t length;
-};
-
-Utf8Char firstUtf8(std::string_view s) {
-    const auto b0 = static_cast<unsigned char>(s[0]);
-    if (b0 < 0x80)
-        return {b0, 1};
-    std::size_t n;
-    char32_t code, least;
-    if ((b0 & 0xE0) == 0xC0)
-        n = 2, code = b0 & 0x1F, least = 0x80;
-    else if ((b0 & 0xF0) == 0xE0)
-        n = 3, code = b0 & 0x0F, least = 0x800;
-    else if ((b0 & 0xF8) == 0xF0)
-        n = 4, code = b0 & 0x07, least = 0x10000;
-    else
-        return {0, 0};
-    if (s.size() < n)
-        return {0, 0};
-    for (std::size_t i = 1; i < n; ++i) {
-        const auto b = static_cast<unsigned char>(s[i]);
-        if ((b & 0xC0) != 0x80)
-            return {0, 0};
-        code = code << 6 | (b & 0x3F);
-    }
-    if (code < least || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF))
-        return {0, 0};
-    return {code, n};
-}
 
 // A byte that is no UTF-8 stands for itself: kept apart from every code point.
 constexpr char32_t kRawByte = 0x110000;
@@ -101,6 +68,24 @@ void appendFixed(std::string& out, double v, int decimals) {
     char buf[48];
     const auto r = std::to_chars(buf, buf + sizeof buf, v + 0.0, std::chars_format::fixed, decimals);
     out.append(buf, r.ptr);
+}
+
+// The readable line is Italian: a decimal comma, and no thousands separator, as the
+// window's numbers have none.
+void appendWithComma(std::string& out, double v, int decimals) {
+    const std::size_t at = out.size();
+    appendFixed(out, v, decimals);
+    const std::size_t dot = out.find('.', at);
+    if (dot != std::string::npos)
+        out[dot] = ',';
+}
+
+// A bearing just below 360 would round up to 360,0, which is north, written 0,0.
+void appendBearingWithComma(std::string& out, double azi) {
+    const std::size_t at = out.size();
+    appendWithComma(out, azi, 1);
+    if (out.compare(at, std::string::npos, "360,0") == 0)
+        out.replace(at, std::string::npos, "0,0");
 }
 
 // Whether the WGS84 azimuths mean anything: not for junk points, nor for one point twice.
@@ -280,6 +265,18 @@ void AppendText(std::string& out, std::string_view homeText, std::string_view dx
         out += "\xC2\xB0";
     } else {
         out += " km, in ogni direzione";
+    }
+    if (!std::isfinite(row.wgs84.km))
+        return;
+    out += "; ellissoide WGS84 ";
+    appendWithComma(out, row.wgs84.km, 1);
+    out += " km";
+    if (wgs84Bearings(row.wgs84)) {
+        out += ", azimut locale ";
+        appendBearingWithComma(out, row.wgs84.localAzi);
+        out += "\xC2\xB0, azimut DX ";
+        appendBearingWithComma(out, row.wgs84.dxAzi);
+        out += "\xC2\xB0";
     }
 }
 
