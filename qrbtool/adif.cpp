@@ -162,7 +162,7 @@ void Reader::count(std::size_t from, std::size_t to) {
 }
 
 Reader::Piece Reader::fail(long line, std::string text) {
-    problem_ = (records_ > 0 || record_.number > 0 ? "record " + std::to_string(record_.number) : std::string("intestazione")) +
+    problem_ = (header_ ? std::string("intestazione") : "record " + std::to_string(record_.number)) +
                ", riga " + std::to_string(line) + ": " + text;
     done_ = true;
     return Piece::Error;
@@ -194,6 +194,7 @@ Reader::Piece Reader::next() {
             return Piece::NotAdif;
         }
         textHeader = head[b] != '<';
+        header_ = textHeader;
         if (head.substr(b, 9) == "[REG1TEST") {
             problem_ = "\xC3\xA8 un log REG1TEST (EDI), non ADIF: usa --edi";
             done_ = true;
@@ -261,6 +262,7 @@ Reader::Piece Reader::next() {
                 record_.end = tag;
                 count(tag, close + 1);
                 record_.text = std::string_view(base(), close + 1);
+                header_ = false;
                 if (eoh) {
                     record_.number = 0;
                     return Piece::Header;
@@ -284,10 +286,11 @@ Reader::Piece Reader::next() {
         if (length > kMaxRecord)
             return fail(line_, "<" + std::string(inside) + ">: un valore di oltre 16 MiB");
         const std::size_t value = close + 1;
+        const std::string shownName(name);  // the buffer may move while the value arrives
         while (avail() < value + length && fill()) {
         }
         if (avail() < value + length)
-            return fail(line_, "il valore di " + std::string(name) + " annuncia " + std::to_string(length) +
+            return fail(line_, "il valore di " + shownName + " annuncia " + std::to_string(length) +
                                    " byte, ma il file finisce dopo " + std::to_string(avail() - value));
         record_.fields.push_back({tag, tag + 1 + colon + 1, digits.size(), value, length, upperName});
         count(tag, value + length);

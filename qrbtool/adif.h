@@ -66,6 +66,7 @@ private:
     bool eof_ = false, begun_ = false, done_ = false;
     long line_ = 1, records_ = 0;
     bool lastCr_ = false;
+    bool header_ = false;  // inside the free text of a header
     Record record_;
     std::string problem_;
 };
