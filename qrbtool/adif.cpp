@@ -409,7 +409,8 @@ Summary WriteFixed(std::istream& in, std::string_view home, bool overwrite, cons
         for (const Field& f : r.fields)
             if (distance == nullptr && f.name == "DISTANCE")
                 distance = &f;
-        if (p != Reader::Piece::Record || (distance && !overwrite)) {
+        // an empty DISTANCE says no more than a missing one
+        if (p != Reader::Piece::Record || (distance && distance->valueSize > 0 && !overwrite)) {
             o += r.text;
             return buf.maybeFlush();
         }

@@ -105,7 +105,8 @@ Summary Check(std::istream& in, const Complain& complain);
 Summary WriteRows(std::istream& in, std::string_view home, bool json, const Sink& out, const Complain& complain);
 
 /// The file with DISTANCE (km, one decimal) added before the <EOR> of each record without
-/// one, and with `overwrite` replaced in those that have one; every other byte as read.
+/// one, filled in where it is empty, and with `overwrite` replaced where it has a value;
+/// every other byte as read.
 /// Records that cannot be computed stay as they were and are named to complain. Run Check
 /// first: a file that stops being ADIF halfway has been written up to there.
 Summary WriteFixed(std::istream& in, std::string_view home, bool overwrite, const Sink& out, const Complain& complain);

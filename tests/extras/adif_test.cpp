@@ -135,6 +135,11 @@ TEST(AdifFix, OverwriteReplacesOnlyTheLengthAndTheValue) {
     EXPECT_EQ(again.out, r.out);
 }
 
+TEST(AdifFix, AnEmptyDistanceIsFilledIn) {
+    const Outcome r = fixed("<GRIDSQUARE:4>FN31<MY_GRIDSQUARE:4>JN61<DISTANCE:0><EOR>");
+    EXPECT_EQ(r.out, "<GRIDSQUARE:4>FN31<MY_GRIDSQUARE:4>JN61<DISTANCE:6>6848.6<EOR>");
+}
+
 TEST(AdifFix, RecordsThatCannotBeComputedStayAndAreNamed) {
     const std::string text = "<CALL:3>K1A<EOR>\n<CALL:3>K2B<GRIDSQUARE:4>FN31<EOR>\n";
     const Outcome r = fixed(text);
