@@ -449,6 +449,7 @@ Summary WriteFixed(std::istream& in, std::string_view home, bool overwrite, cons
 }
 
 int RunAdif(const LogOptions& options, const Sink& out, const Sink& err) {
+    UseBinaryStandardStreams(options.fix && options.output.empty());
     constexpr int kRefused = 1, kUsage = 2;
     const Complain complain = [&](const std::string& text) { Tell(err, text); };
     if (!options.home.empty()) {

@@ -478,6 +478,7 @@ std::string Fixed(std::string_view bytes, const Log& log) {
 }
 
 int RunEdi(const LogOptions& options, const Sink& out, const Sink& err) {
+    UseBinaryStandardStreams(options.fix && options.output.empty());
     constexpr int kRefused = 1, kUsage = 2;
     if (!options.home.empty() && !Region1Centre(options.home)) {
         Tell(err, "--home " + options.home + ": per un log REG1TEST serve un locator di 6 caratteri (da AA00AA a RR99XX)");

@@ -1,5 +1,10 @@
 #include "qrbtool/logio.h"
 
+#ifdef _WIN32
+#include <fcntl.h>
+#include <io.h>
+#endif
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -128,6 +133,14 @@ bool OutputFile::commit(std::string& error) {
     }
     temporary_.clear();
     return true;
+}
+
+void UseBinaryStandardStreams([[maybe_unused]] bool output) {
+#ifdef _WIN32
+    _setmode(_fileno(stdin), _O_BINARY);
+    if (output)
+        _setmode(_fileno(stdout), _O_BINARY);
+#endif
 }
 
 void Tell(const Sink& err, const std::string& text) { err(std::string(kToolName) + ": " + Printable(text) + "\n"); }

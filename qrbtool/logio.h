@@ -73,6 +73,11 @@ private:
     OutputFile file_;
 };
 
+/// Puts standard input, and with `output` standard output, into binary mode on Windows,
+/// where text mode ends the input at a Ctrl-Z and would write a log's CR LF as CR CR LF.
+/// Nothing elsewhere.
+void UseBinaryStandardStreams(bool output);
+
 /// Writes "velmora-qrb: TEXT" and a line end to err.
 void Tell(const Sink& err, const std::string& text);
 
