@@ -55,14 +55,15 @@ for _ in 1 2 3; do
         best_alone=$t
     fi
 done
-tool_s=$(seconds bash -c "'$tool' --tsv <'$work/pairs'")
+# --quiet: the 8-character locators would each be warned of, which is not the cost measured here
+tool_s=$(seconds bash -c "'$tool' --quiet --tsv <'$work/pairs'")
 awk -v t="$tool_s" -v c="$best_alone" \
     'BEGIN { printf "velmora-qrb --tsv, 1000000 pairs: %.3f s; computations alone %.3f s; ratio %.2f (at most 1.5)\n", t, c, t / c }'
 
 peak_kib() {  # peak resident memory of the tool over COPIES copies of the 100,000 pairs
     local copies=$1
     { for ((i = 0; i < copies; i++)); do cat "$work/pairs100k"; done; } |
-        /usr/bin/time -f %M -o "$work/rss" "$tool" --tsv >/dev/null
+        /usr/bin/time -f %M -o "$work/rss" "$tool" --quiet --tsv >/dev/null
     cat "$work/rss"
 }
 small=$(peak_kib 1)

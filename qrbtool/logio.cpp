@@ -135,12 +135,12 @@ bool OutputFile::commit(std::string& error) {
     return true;
 }
 
-void UseBinaryStandardStreams([[maybe_unused]] bool output) {
+void UseBinaryStandardStreams(bool output) {
 #ifdef _WIN32
     _setmode(_fileno(stdin), _O_BINARY);
-    if (output)
-        _setmode(_fileno(stdout), _O_BINARY);
 #endif
+    if (output)
+        UseBinaryStandardOutput();
 }
 
 void Tell(const Sink& err, const std::string& text) { err(std::string(kToolName) + ": " + Printable(text) + "\n"); }

@@ -1,6 +1,7 @@
 #include "qrbtool/output.h"
 
 #ifdef _WIN32
+#include <fcntl.h>
 #include <io.h>
 #else
 #include <unistd.h>
@@ -79,7 +80,19 @@ std::string ErrorText(int error) {
     }
 }
 
-Output::Output() : interactive_(isTerminal(stdout)) { buf_.reserve(kFlushAt + 4096); }
+void UseBinaryStandardOutput() {
+#ifdef _WIN32
+    std::fflush(stdout);
+    _setmode(_fileno(stdout), _O_BINARY);
+#endif
+}
+
+Output::Output() : Output(stdout, "") {}
+
+Output::Output(std::FILE* to, const std::string& name)
+    : to_(to), where_(name.empty() ? "sullo standard output" : "su " + Printable(name)), interactive_(isTerminal(to)) {
+    buf_.reserve(kFlushAt + 4096);
+}
 
 void Output::endLine() {
     buf_ += '\n';
@@ -107,7 +120,7 @@ bool Output::finish() {
     if (error_ == 0)
         return true;
     if (error_ != EPIPE)
-        std::fprintf(stderr, "%s: errore di scrittura sullo standard output: %s\n", kToolName, ErrorText(error_).c_str());
+        std::fprintf(stderr, "%s: errore di scrittura %s: %s\n", kToolName, where_.c_str(), ErrorText(error_).c_str());
     return false;
 }
 
@@ -115,7 +128,7 @@ void Output::flush() {
     if (error_ == 0 && !buf_.empty()) {
         errno = 0;
         // stdio would keep the first failure to itself until exit: ask at every write
-        if (std::fwrite(buf_.data(), 1, buf_.size(), stdout) != buf_.size() || std::fflush(stdout) != 0)
+        if (std::fwrite(buf_.data(), 1, buf_.size(), to_) != buf_.size() || std::fflush(to_) != 0)
             error_ = errno != 0 ? errno : EIO;
     }
     buf_.clear();

@@ -1,6 +1,7 @@
 // What the tool writes: its rows on standard output, its messages on standard error.
 #pragma once
 
+#include <cstdio>
 #include <string>
 #include <string_view>
 
@@ -25,14 +26,22 @@ std::string Printable(std::string_view text);
 /// disk, a closed stream, a missing file), otherwise the system's own text.
 std::string ErrorText(int error);
 
-/// Standard output through one buffer, checked at every write. A row is a handful of
-/// bytes and stdio per field would cost more than the maths; on a terminal every line
-/// goes out at once. Once a write fails (a closed pipe, a full disk, a closed stream)
+/// Makes standard output write the bytes as they are: on Windows its text mode writes
+/// each '\n' as CR LF, so a CR LF already there would become CR CR LF. Nothing elsewhere.
+void UseBinaryStandardOutput();
+
+/// Standard output (or another stream) through one buffer, checked at every write. A row
+/// is a handful of bytes and stdio per field would cost more than the maths; on a
+/// terminal every line goes out at once. Once a write fails (a closed pipe, a full disk, a closed stream)
 /// nothing more is written and failed() says so: the caller stops reading, since no
 /// reader is left for what it would compute.
 class Output {
 public:
+    /// Writes to standard output.
     Output();
+    /// Writes to `to`, named in the failure's message as `name` (a file's name). Open it
+    /// with "wb" where the bytes must stay as they are.
+    Output(std::FILE* to, const std::string& name);
     Output(const Output&) = delete;
     Output& operator=(const Output&) = delete;
 
@@ -59,6 +68,8 @@ public:
 
 private:
     void flush();
+    std::FILE* const to_;
+    const std::string where_;  // "sullo standard output", "su FILE"
     const bool interactive_;
     int error_ = 0;
     std::string buf_;
