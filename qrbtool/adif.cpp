@@ -207,6 +207,9 @@ Reader::Piece Reader::next() {
         return Piece::NotAdif;
     };
     for (;;) {
+        if (rel > kMaxRecord)
+            return first && textHeader ? notAdif("nessun <EOH> dopo l'intestazione")
+                                       : fail(line_, "un record di oltre 16 MiB");
         const void* lt = rel < avail() ? std::memchr(base() + rel, '<', avail() - rel) : nullptr;
         if (lt == nullptr) {
             if (first && textHeader && avail() > kMaxRecord)

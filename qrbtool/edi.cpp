@@ -485,7 +485,8 @@ int RunEdi(const LogOptions& options, const Sink& out, const Sink& err) {
         return kUsage;
     }
     std::string bytes, problem;
-    if (!ReadWhole(options.input, bytes, problem)) {
+    // a contest log of 100,000 QSOs takes some 7 MiB
+    if (!ReadWhole(options.input, std::size_t{256} << 20, bytes, problem)) {
         Tell(err, problem);
         return kUsage;
     }

@@ -76,7 +76,7 @@ bool LogInput::rewind() {
     return static_cast<bool>(file_);
 }
 
-bool ReadWhole(const std::string& path, std::string& bytes, std::string& error) {
+bool ReadWhole(const std::string& path, std::size_t limit, std::string& bytes, std::string& error) {
     std::ifstream file;
     std::istream* in = &std::cin;
     if (path != "-") {
@@ -87,7 +87,15 @@ bool ReadWhole(const std::string& path, std::string& bytes, std::string& error) 
         }
         in = &file;
     }
-    bytes.assign(std::istreambuf_iterator<char>(*in), std::istreambuf_iterator<char>());
+    bytes.clear();
+    char buf[1 << 16];
+    while (in->read(buf, sizeof buf) || in->gcount() > 0) {
+        bytes.append(buf, static_cast<std::size_t>(in->gcount()));
+        if (bytes.size() > limit) {
+            error = path + ": pi\xC3\xB9 di " + std::to_string(limit >> 20) + " MiB, troppo per un log";
+            return false;
+        }
+    }
     if (in->bad()) {
         error = failure(path, "errore di lettura");
         return false;

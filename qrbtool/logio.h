@@ -40,8 +40,9 @@ private:
     std::string temporary_;
 };
 
-/// Reads a whole file (or standard input for "-") in binary.
-bool ReadWhole(const std::string& path, std::string& bytes, std::string& error);
+/// Reads a whole file (or standard input for "-") in binary, refusing one of more than
+/// `limit` bytes.
+bool ReadWhole(const std::string& path, std::size_t limit, std::string& bytes, std::string& error);
 
 /// The output of -o FILE: written beside FILE under another name and put in its place only
 /// by commit(), so that a run that fails halfway leaves FILE as it was, and FILE may be the
