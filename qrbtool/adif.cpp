@@ -121,13 +121,6 @@ Summary eachPiece(std::istream& in, const Complain& complain, Piece piece) {
     return s;
 }
 
-void appendOptional(std::string& out, const std::optional<double>& v, const char* none) {
-    if (v)
-        AppendFixed(out, *v, 1);
-    else
-        out += none;
-}
-
 }  // namespace
 
 std::optional<std::string_view> Record::value(std::string_view name) const {
@@ -367,37 +360,16 @@ Summary WriteRows(std::istream& in, std::string_view home, bool json, const Sink
                 return false;
             complain(where(r) + c.reason);
         }
-        if (json) {
-            o += "{\"record\":" + std::to_string(r.number) + ",\"call\":";
-            AppendJsonString(o, c.call);
-            o += ",\"gridsquare\":";
-            AppendJsonString(o, c.grid);
-            o += ",\"my_gridsquare\":";
-            AppendJsonString(o, c.myGrid);
-            o += ",\"distance_km\":";
-            appendOptional(o, c.km, "null");
-            o += ",\"azimuth\":";
-            appendOptional(o, c.azimuth, "null");
-            o += ",\"distance\":";
-            if (c.existing)
-                AppendJsonString(o, *c.existing);
-            else
-                o += "null";
-            o += "}\n";
-        } else {
-            o += std::to_string(r.number);
-            for (const std::string* t : {&c.call, &c.grid, &c.myGrid}) {
-                o += '\t';
-                AppendPlainText(o, *t);
-            }
-            o += '\t';
-            appendOptional(o, c.km, "");
-            o += '\t';
-            appendOptional(o, c.azimuth, "");
-            o += '\t';
-            AppendPlainText(o, c.existing.value_or(""));
-            o += '\n';
-        }
+        AppendRow(o,
+                  {{"record", std::to_string(r.number)},
+                   {"call", c.call, true},
+                   {"gridsquare", c.grid, true},
+                   {"my_gridsquare", c.myGrid, true},
+                   {"distance_km", FixedText(c.km, 1)},
+                   {"azimuth", FixedText(c.azimuth, 1)},
+                   {"distance", c.existing ? std::optional<std::string>(*c.existing) : std::nullopt, true}},
+                  json);
+        o += '\n';
         return buf.maybeFlush();
     });
     s.writeFailed |= !buf.flush();

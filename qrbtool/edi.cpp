@@ -189,8 +189,6 @@ void checkClaims(Log& log, const Claim bonuses[3]) {
     log.problems.push_back({log.ctosc.line, why, false});
 }
 
-void appendNumber(std::string& out, long long v) { out += std::to_string(v); }
-
 // "What: computed; KEY dichiara claimed", and whether they differ.
 void appendClaimLine(std::string& out, const char* what, long long computed, const Claim& claim, const char* key) {
     out += std::string(what) + ": " + std::to_string(computed);
@@ -404,50 +402,27 @@ std::string Report(const Log& log) {
 
 const char* const kTsvHeader = "line\tcall\twwl\tkm\tpoints\tclaimed\tstatus";
 
-void AppendTsvRow(std::string& out, const Qso& q) {
-    appendNumber(out, q.line);
-    out += '\t';
-    AppendPlainText(out, q.call);
-    out += '\t';
-    AppendPlainText(out, q.wwl);
-    out += '\t';
-    if (q.km)
-        AppendFixed(out, *q.km, 2);
-    out += '\t';
-    if (q.status != QsoStatus::Malformed)
-        appendNumber(out, q.points);
-    out += '\t';
-    AppendPlainText(out, q.claimed);
-    out += '\t';
-    out += StatusName(q.status);
+namespace {
+
+void appendRow(std::string& out, const Qso& q, bool json) {
+    const bool scored = q.status != QsoStatus::Malformed;
+    const std::optional<long long> claimed = number(q.claimed);
+    AppendRow(out,
+              {{"line", std::to_string(q.line)},
+               {"call", q.call, true},
+               {"wwl", q.wwl, true},
+               {"km", FixedText(q.km, 2)},
+               {"points", scored ? std::optional(std::to_string(q.points)) : std::nullopt},
+               // TSV shows the field as written, JSON the number it says
+               {"claimed", json ? (claimed ? std::optional(std::to_string(*claimed)) : std::nullopt) : q.claimed},
+               {"status", StatusName(q.status), true}},
+              json);
 }
 
-void AppendJsonRow(std::string& out, const Qso& q) {
-    out += "{\"line\":";
-    appendNumber(out, q.line);
-    out += ",\"call\":";
-    AppendJsonString(out, q.call);
-    out += ",\"wwl\":";
-    AppendJsonString(out, q.wwl);
-    out += ",\"km\":";
-    if (q.km)
-        AppendFixed(out, *q.km, 2);
-    else
-        out += "null";
-    out += ",\"points\":";
-    if (q.status != QsoStatus::Malformed)
-        appendNumber(out, q.points);
-    else
-        out += "null";
-    out += ",\"claimed\":";
-    if (const auto claimed = number(q.claimed))
-        appendNumber(out, *claimed);
-    else
-        out += "null";
-    out += ",\"status\":\"";
-    out += StatusName(q.status);
-    out += "\"}";
-}
+}  // namespace
+
+void AppendTsvRow(std::string& out, const Qso& q) { appendRow(out, q, false); }
+void AppendJsonRow(std::string& out, const Qso& q) { appendRow(out, q, true); }
 
 std::string Fixed(std::string_view bytes, const Log& log) {
     struct Edit {

@@ -13,6 +13,7 @@
 #include <random>
 
 #include "qrbtool/output.h"
+#include "qrbtool/row.h"
 
 namespace velmora::qrbtool {
 namespace {
@@ -149,6 +150,39 @@ void UseBinaryStandardStreams(bool output) {
 #endif
     if (output)
         UseBinaryStandardOutput();
+}
+
+std::optional<std::string> FixedText(const std::optional<double>& value, int decimals) {
+    if (!value)
+        return std::nullopt;
+    std::string s;
+    AppendFixed(s, *value, decimals);
+    return s;
+}
+
+void AppendRow(std::string& out, std::initializer_list<Cell> cells, bool json) {
+    bool first = true;
+    for (const Cell& c : cells) {
+        if (json) {
+            out += first ? "{\"" : ",\"";
+            out += c.key;
+            out += "\":";
+            if (!c.value)
+                out += "null";
+            else if (c.text)
+                AppendJsonString(out, *c.value);
+            else
+                out += *c.value;
+        } else {
+            if (!first)
+                out += '\t';
+            if (c.value)
+                AppendPlainText(out, *c.value);
+        }
+        first = false;
+    }
+    if (json)
+        out += '}';
 }
 
 void Tell(const Sink& err, const std::string& text) { err(std::string(kToolName) + ": " + Printable(text) + "\n"); }

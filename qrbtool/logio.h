@@ -3,7 +3,9 @@
 
 #include <fstream>
 #include <functional>
+#include <initializer_list>
 #include <istream>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -78,6 +80,20 @@ private:
 /// where text mode ends the input at a Ctrl-Z and would write a log's CR LF as CR CR LF.
 /// Nothing elsewhere.
 void UseBinaryStandardStreams(bool output);
+
+/// One value of a log mode's row.
+struct Cell {
+    const char* key;
+    std::optional<std::string> value;  ///< none: an empty TSV field, JSON null
+    bool text = false;                 ///< a JSON string, not a number
+};
+
+/// A number with a fixed count of decimals for a Cell; none for none.
+std::optional<std::string> FixedText(const std::optional<double>& value, int decimals);
+
+/// Appends one row without line end: the values tab-separated (tabs and line breaks in
+/// them as blanks), or one JSON object with the keys.
+void AppendRow(std::string& out, std::initializer_list<Cell> cells, bool json);
 
 /// Writes "velmora-qrb: TEXT" and a line end to err.
 void Tell(const Sink& err, const std::string& text);

@@ -21,22 +21,27 @@ struct Outcome {
     Summary summary;
 };
 
-Outcome rows(const std::string& text, const char* home = "", bool json = false) {
+// What a writer gives for a text: its output, its messages, its summary.
+template <typename Write>
+Outcome capture(const std::string& text, Write write) {
     Outcome r;
     std::istringstream in(text);
-    r.summary = WriteRows(
-        in, home, json, [&](std::string_view t) { return r.out.append(t), true; },
+    r.summary = write(
+        in, [&](std::string_view t) { return r.out.append(t), true; },
         [&](const std::string& m) { r.messages.push_back(m); });
     return r;
 }
 
+Outcome rows(const std::string& text, const char* home = "", bool json = false) {
+    return capture(text, [&](std::istream& in, const Sink& out, const Complain& complain) {
+        return WriteRows(in, home, json, out, complain);
+    });
+}
+
 Outcome fixed(const std::string& text, const char* home = "", bool overwrite = false) {
-    Outcome r;
-    std::istringstream in(text);
-    r.summary = WriteFixed(
-        in, home, overwrite, [&](std::string_view t) { return r.out.append(t), true; },
-        [&](const std::string& m) { r.messages.push_back(m); });
-    return r;
+    return capture(text, [&](std::istream& in, const Sink& out, const Complain& complain) {
+        return WriteFixed(in, home, overwrite, out, complain);
+    });
 }
 
 // A header of free text and fields, records in both cases, a type indicator, a '<' and a
