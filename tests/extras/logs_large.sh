@@ -15,6 +15,9 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 adif_log 1000000 7 >big.adi
 head -c "$(grep -b -m 10003 '' big.adi | tail -n 1 | cut -d: -f1)" big.adi >small.adi  # header + 10,000 records
 
+# AddressSanitizer holds freed memory back in quarantine; peak memory is the program's own
+# only without it
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}quarantine_size_mb=0"
 peak() { /usr/bin/time -f %M -o rss "$@"; cat rss; }
 small_fix=$(peak "$tool" --adif small.adi --fix --home JN61FV -o small.fixed)
 big_fix=$(peak "$tool" --adif big.adi --fix --home JN61FV -o big.fixed)
