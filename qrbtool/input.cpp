@@ -10,6 +10,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <utility>
 
 namespace velmora::qrbtool {
 namespace {
@@ -71,13 +72,15 @@ InputFile::~InputFile() {
         closeFile(fd_);
 }
 
-LineReader::LineReader(int fd) : fd_(fd) {}
+LineReader::LineReader(int fd, std::function<void()> beforeRead) : fd_(fd), beforeRead_(std::move(beforeRead)) {}
 
 // What the descriptor has now, at least a byte unless it ended: a pipe's or a terminal's
 // lines are not held back to fill a buffer.
 std::size_t LineReader::readSome(char* to, std::size_t room) {
     if (ended_)
         return 0;
+    if (beforeRead_)
+        beforeRead_();
     for (;;) {
         const long got = readFile(fd_, to, room);
         if (got > 0)

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -55,8 +56,10 @@ public:
     /// The longest line handed over, in bytes after decoding.
     static constexpr std::size_t kMaxLine = (1 << 16) - 8;
 
-    /// Reads fd, which stays open.
-    explicit LineReader(int fd);
+    /// Reads fd, which stays open. beforeRead, when given, runs before each read of the
+    /// descriptor, which may wait: the place to send what the lines so far gave, so that
+    /// a slow stream's answers are not held back.
+    explicit LineReader(int fd, std::function<void()> beforeRead = {});
     LineReader(const LineReader&) = delete;
     LineReader& operator=(const LineReader&) = delete;
 
@@ -78,6 +81,7 @@ private:
     std::size_t decodeUtf16(char* to, std::size_t room);
 
     const int fd_;
+    const std::function<void()> beforeRead_;
     int error_ = 0;
     bool started_ = false, skipping_ = false;
     bool ended_ = false;    // the descriptor has nothing more

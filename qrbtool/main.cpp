@@ -223,7 +223,7 @@ public:
             out_.complain("%s%s", name.c_str(), ErrorText(file.error()).c_str());
             return false;
         }
-        LineReader reader(file.fd());
+        LineReader reader(file.fd(), [this] { out_.flush(); });
         InputLine l;
         bool allGood = true;
         while (!out_.failed() && reader.next(l))

@@ -54,6 +54,9 @@ public:
     /// Appends a whole text (lines ended by '\n') and writes it at once.
     void write(std::string_view text);
 
+    /// Writes the buffer now.
+    void flush();
+
     /// Whether a write has failed.
     bool failed() const { return error_ != 0; }
 
@@ -67,7 +70,6 @@ public:
     bool finish();
 
 private:
-    void flush();
     std::FILE* const to_;
     const std::string where_;  // "sullo standard output", "su FILE"
     const bool interactive_;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <poll.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -370,6 +371,40 @@ TEST_P(StopsWhenTheOutputIsGone, ReadsNoFurther) {
 
 INSTANTIATE_TEST_SUITE_P(Table, StopsWhenTheOutputIsGone, testing::ValuesIn(kStopCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A stream fed slowly is answered line by line, not when the tool's buffer is full or the
+// input ends: the row of the first line arrives while the input is still open.
+TEST(ToolBatch, AnswersBeforeTheInputEnds) {
+    int feed[2], rows[2];
+    ASSERT_EQ(pipe2(feed, O_CLOEXEC), 0);
+    ASSERT_EQ(pipe2(rows, O_CLOEXEC), 0);
+    posix_spawn_file_actions_t files;
+    posix_spawn_file_actions_init(&files);
+    posix_spawn_file_actions_adddup2(&files, feed[0], 0);
+    posix_spawn_file_actions_adddup2(&files, rows[1], 1);
+    char* argv[] = {const_cast<char*>(VELMORA_QRB), const_cast<char*>("--tsv"), nullptr};
+    pid_t pid;
+    ASSERT_EQ(posix_spawn(&pid, VELMORA_QRB, &files, nullptr, argv, environ), 0);
+    posix_spawn_file_actions_destroy(&files);
+    close(feed[0]);
+    close(rows[1]);
+    const char line[] = "JN61FV FN31PR\n";
+    ASSERT_EQ(write(feed[1], line, sizeof line - 1), static_cast<ssize_t>(sizeof line - 1));
+    std::string got;
+    pollfd wait{rows[0], POLLIN, 0};
+    // a guard against a hang only: the row comes at once, or never
+    while (got.find("\nJN61FV\tFN31PR\t") == std::string::npos && poll(&wait, 1, 30000) == 1) {
+        char buf[4096];
+        const ssize_t n = read(rows[0], buf, sizeof buf);
+        if (n <= 0)
+            break;
+        got.append(buf, static_cast<std::size_t>(n));
+    }
+    close(feed[1]);
+    close(rows[0]);
+    EXPECT_EQ(waitForTool(pid), 0);
+    EXPECT_NE(got.find("\nJN61FV\tFN31PR\t"), std::string::npos) << got;
+}
 
 // UTF-16 with its byte-order mark, as Windows PowerShell 5 writes a file.
 std::string utf16(std::u16string_view text, bool little) {
