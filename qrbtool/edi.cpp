@@ -101,7 +101,7 @@ void error(Log& log, long line, std::string text) { log.problems.push_back({line
 // The first field of a claim such as CQSOs or CWWLs, as a number.
 std::optional<long long> firstNumber(const Claim& c) { return c.present ? number(split(c.value, ';')[0]) : std::nullopt; }
 
-// Fills one QSO from its line; the points wait for the home locator.
+// Reads and scores one line of the QSO section.
 Qso readQso(const Line& line, std::string_view home, long multiplier, Log& log) {
     Qso q;
     q.line = line.number;
@@ -132,7 +132,7 @@ Qso readQso(const Line& line, std::string_view home, long multiplier, Log& log) 
     return q;
 }
 
-struct Header {
+struct Key {
     Claim* claim;
     std::string_view key;
 };
@@ -234,7 +234,7 @@ Log ReadLog(std::string_view bytes, std::string_view home) {
     log.reg1test = true;
 
     Claim pwwlo, bonuses[3];
-    const Header keys[] = {{&pwwlo, "PWWLo"},       {&log.cqsos, "CQSOs"},     {&log.cqsop, "CQSOP"},
+    const Key keys[] = {{&pwwlo, "PWWLo"},       {&log.cqsos, "CQSOs"},     {&log.cqsop, "CQSOP"},
                            {&log.cwwls, "CWWLs"},   {&log.codxc, "CODXC"},     {&log.ctosc, "CToSc"},
                            {&bonuses[0], "CWWLB"}, {&bonuses[1], "CExcB"}, {&bonuses[2], "CDXCB"}};
     enum class Section { Header, Remarks, Qsos, After } section = Section::Header;
@@ -269,7 +269,7 @@ Log ReadLog(std::string_view bytes, std::string_view home) {
                 continue;
             }
             const std::string_view key = trimmed(line.text.substr(0, eq));
-            for (const Header& h : keys) {
+            for (const Key& h : keys) {
                 if (!sameText(key, h.key) || h.claim->present)
                     continue;
                 const std::string_view value = line.text.substr(eq + 1);
