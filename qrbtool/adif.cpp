@@ -32,6 +32,15 @@ std::string_view trimmed(std::string_view s) {
     return s;
 }
 
+// A tag as the messages show it. (Built by appending: "<" + std::string(...) trips a false
+// -Wrestrict of GCC 12 at -O2.)
+std::string tagText(std::string_view inside) {
+    std::string s(1, '<');
+    s += inside;
+    s += '>';
+    return s;
+}
+
 bool isNameChar(char c) { return c > ' ' && c < 127 && c != ',' && c != ':' && c != '<' && c != '>' && c != '{' && c != '}'; }
 
 // The locator of a GRIDSQUARE field and its extension, checked: the text used, or why not.
@@ -246,7 +255,7 @@ Reader::Piece Reader::next() {
         if (!nameOk) {
             if (firstTag)
                 return notAdif("la prima etichetta non \xC3\xA8 <NOME:lunghezza>");
-            return fail(line_, "<" + std::string(inside) + ">: non \xC3\xA8 un nome di campo");
+            return fail(line_, tagText(inside) + ": non \xC3\xA8 un nome di campo");
         }
         if (colon == std::string_view::npos) {
             if (upperName == "EOR" || upperName == "EOH") {
@@ -268,7 +277,7 @@ Reader::Piece Reader::next() {
             }
             if (firstTag)
                 return notAdif("la prima etichetta non \xC3\xA8 <NOME:lunghezza>");
-            return fail(line_, "<" + std::string(inside) + ">: manca la lunghezza (<NOME:lunghezza>valore)");
+            return fail(line_, tagText(inside) + ": manca la lunghezza (<NOME:lunghezza>valore)");
         }
         std::string_view digits = inside.substr(colon + 1);
         digits = digits.substr(0, digits.find(':'));
@@ -277,10 +286,10 @@ Reader::Piece Reader::next() {
         if (digits.empty() || parsed.ptr != digits.data() + digits.size() || parsed.ec != std::errc()) {
             if (firstTag)
                 return notAdif("la prima etichetta non \xC3\xA8 <NOME:lunghezza>");
-            return fail(line_, "<" + std::string(inside) + ">: la lunghezza non \xC3\xA8 un numero");
+            return fail(line_, tagText(inside) + ": la lunghezza non \xC3\xA8 un numero");
         }
         if (length > kMaxRecord)
-            return fail(line_, "<" + std::string(inside) + ">: un valore di oltre 16 MiB");
+            return fail(line_, tagText(inside) + ": un valore di oltre 16 MiB");
         const std::size_t value = close + 1;
         const std::string shownName(name);  // the buffer may move while the value arrives
         while (avail() < value + length && fill()) {
