@@ -204,7 +204,7 @@ void AppendFixed(std::string& out, double value, int decimals) { appendFixed(out
 
 bool IsUtf8(std::string_view text) {
     while (!text.empty()) {
-        const std::size_t n = firstUtf8(text).length;
+        const std::size_t n = FirstUtf8(text).length;
         if (n == 0)
             return false;
         text.remove_prefix(n);
