@@ -106,7 +106,8 @@ QString Form1Test::hover(const char* name) {
     QToolTip::hideText();
     QTest::mouseMove(control<QWidget>("Label1"));
     // the tip fades out in its own time; until it is gone the next one would not show
-    QTest::qWaitFor([] { return !QToolTip::isVisible(); }, 3000);
+    if (!QTest::qWaitFor([] { return !QToolTip::isVisible(); }, 3000))
+        return QStringLiteral("<tooltip stays>");
     return shown;
 }
 
