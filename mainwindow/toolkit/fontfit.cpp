@@ -28,7 +28,7 @@ constexpr double kSmallestShare = 0.6;
 // the button under it, or a line run across the top of its box, and its text must stay
 // clear of them.
 QRect freeInside(const QLabel* l) {
-    QRect inside = l->contentsRect();
+    QRect inside = l->rect();
     if (!l->parentWidget())
         return inside;
     for (const QWidget* other : l->parentWidget()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
@@ -81,22 +81,22 @@ QRect inkOf(const QLabel* l, int width) {
 // Room at the sides of a label for glyphs that lean out, and above its text for a line that
 // runs across the top of its box, as its font needs it. A label that is not wrapped may be
 // sized to its text afterwards: its room is what the text needs on its own.
-void makeRoomForInk(QLabel* l) {
-    l->setContentsMargins(0, 0, 0, 0);
-    const QRect box = freeInside(l);
-    const int width = l->wordWrap() ? box.width() : qCeil(QFontMetricsF(l->font()).horizontalAdvance(l->text()));
+void makeRoomForInk(QLabel* l, const QRect& free) {
+    const int width = l->wordWrap() ? free.width() : qCeil(QFontMetricsF(l->font()).horizontalAdvance(l->text()));
     const QRect ink = inkOf(l, width);
-    l->setContentsMargins(qMax(0, -ink.left()), qMax(0, box.top() - ink.top()), qMax(0, ink.right() + 1 - width), 0);
+    const QMargins room(qMax(0, -ink.left()), qMax(0, free.top() - ink.top()), qMax(0, ink.right() + 1 - width), 0);
+    if (l->contentsMargins() != room)
+        l->setContentsMargins(room);
 }
 
 bool labelFits(QLabel* l) {
-    makeRoomForInk(l);
+    const QRect free = freeInside(l);
+    makeRoomForInk(l, free);
     if (!l->wordWrap() && l->sizeHint().width() > l->width())
         return false;
     const QRect text = l->contentsRect();
     const QRect ink = inkOf(l, text.width()).translated(text.topLeft());
-    const QRect inside = freeInside(l);
-    return ink.left() >= 0 && ink.right() < l->width() && inside.top() <= ink.top() && ink.bottom() <= inside.bottom();
+    return ink.left() >= 0 && ink.right() < l->width() && free.top() <= ink.top() && ink.bottom() <= free.bottom();
 }
 
 bool buttonFits(const QAbstractButton* b) {
@@ -223,7 +223,7 @@ void fitGroup(const QList<QWidget*>& group) {
     for (QWidget* w : group) {
         w->setFont(best);
         if (auto* l = qobject_cast<QLabel*>(w))
-            makeRoomForInk(l);  // the last size tried may not have been the best
+            makeRoomForInk(l, freeInside(l));  // the last size tried may not have been the best
     }
 }
 
