@@ -17,6 +17,7 @@
 #include <algorithm>
 
 #include "focuslosstextbox.h"
+#include "linecontrol.h"
 
 namespace velmora {
 namespace {
@@ -32,7 +33,9 @@ QRect freeInside(const QLabel* l) {
     if (!l->parentWidget())
         return inside;
     for (const QWidget* other : l->parentWidget()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
-        const QRect o = other->geometry();
+        // a line's widget is wider than what it paints
+        const auto* line = dynamic_cast<const LineControl*>(other);
+        const QRect o = line ? line->band() : other->geometry();
         if (other == l || other->isHidden() || qobject_cast<const QLabel*>(other) || !o.intersects(l->geometry()))
             continue;
         if (o.top() > l->y())
@@ -74,6 +77,8 @@ QRect inkOf(const QLabel* l, int width) {
         top += line.ascent() + line.descent();
     }
     layout.endLayout();
+    if (ink.isEmpty())
+        return {};
     const int left = qFloor(ink.left()), up = qFloor(ink.top());
     return QRect(left, up, qCeil(ink.right()) - left, qCeil(ink.bottom()) - up);
 }
@@ -84,7 +89,9 @@ QRect inkOf(const QLabel* l, int width) {
 void makeRoomForInk(QLabel* l, const QRect& free) {
     const int width = l->wordWrap() ? free.width() : qCeil(QFontMetricsF(l->font()).horizontalAdvance(l->text()));
     const QRect ink = inkOf(l, width);
-    const QMargins room(qMax(0, -ink.left()), qMax(0, free.top() - ink.top()), qMax(0, ink.right() + 1 - width), 0);
+    const QMargins room = ink.isEmpty() ? QMargins()
+                                        : QMargins(qMax(0, -ink.left()), qMax(0, free.top() - ink.top()),
+                                                   qMax(0, ink.right() + 1 - width), 0);
     if (l->contentsMargins() != room)
         l->setContentsMargins(room);
 }
@@ -96,6 +103,8 @@ bool labelFits(QLabel* l) {
         return false;
     const QRect text = l->contentsRect();
     const QRect ink = inkOf(l, text.width()).translated(text.topLeft());
+    if (ink.isEmpty())
+        return false;  // a size too small to draw, or a face without these letters
     return ink.left() >= 0 && ink.right() < l->width() && free.top() <= ink.top() && ink.bottom() <= free.bottom();
 }
 
@@ -198,7 +207,7 @@ void fitGroup(const QList<QWidget*>& group) {
     const int designPixels = design.pixelSize() > 0 ? design.pixelSize() : QFontInfo(design).pixelSize();
     const int smallest = qMax(1, static_cast<int>(designPixels * kSmallestShare));
     QFont best = design;
-    best.setPixelSize(1);
+    best.setPixelSize(smallest);
     int bestPixels = 0;
     const QString designFace = QFontInfo(design).family();
     // below the readable share only where nothing larger fits: cut text is worse than small

@@ -14,6 +14,11 @@ LineControl::LineControl(QPoint from, QPoint to, int widthPixels, QWidget* paren
     setFocusPolicy(Qt::NoFocus);
 }
 
+QRect LineControl::band() const {
+    const int half = width_ / 2;
+    return QRect(from_, to_).normalized().adjusted(-half, -half, half, half).translated(pos());
+}
+
 void LineControl::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.setPen(QPen(palette().color(QPalette::WindowText), width_, Qt::SolidLine, Qt::FlatCap));
