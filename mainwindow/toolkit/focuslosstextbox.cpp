@@ -46,7 +46,12 @@ bool FocusLossTextBox::showsWidestText() const {
         lean = qMax(lean, leftOverhang(c));
     for (QChar c : alphabets_.back())
         last = qMax(last, naturalWidth(c));
-    return roomFor(lean + qRound(QFontMetricsF(font()).horizontalAdvance(widest.chopped(1)) + last));
+    // where the last letter starts as QLineEdit lays the text out
+    QTextLayout layout(widest, font());
+    layout.beginLayout();
+    const QTextLine line = layout.createLine();
+    layout.endLayout();
+    return roomFor(lean + qRound(line.cursorToX(widest.size() - 1) + last));
 }
 
 int FocusLossTextBox::leftOverhang(const QString& text) const {

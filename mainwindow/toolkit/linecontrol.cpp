@@ -15,8 +15,10 @@ LineControl::LineControl(QPoint from, QPoint to, int widthPixels, QWidget* paren
 }
 
 QRect LineControl::band() const {
-    const int half = width_ / 2;
-    return QRect(from_, to_).normalized().adjusted(-half, -half, half, half).translated(pos());
+    // half the pen each side of the points, rounded up: the pixels the line may touch once
+    // a scaled screen or antialiasing spreads it
+    const int reach = (width_ + 1) / 2;
+    return QRect(from_, to_).normalized().adjusted(-reach, -reach, reach, reach).translated(pos());
 }
 
 void LineControl::paintEvent(QPaintEvent*) {

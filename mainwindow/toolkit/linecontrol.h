@@ -9,7 +9,7 @@ class LineControl : public QWidget {
 public:
     LineControl(QPoint from, QPoint to, int widthPixels, QWidget* parent);
 
-    /// The band the line covers, in its parent's coordinates.
+    /// The pixels the line may cover, in its parent's coordinates.
     QRect band() const;
 
 protected:
