@@ -2,6 +2,7 @@
 #include <QAccessible>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTest>
 
 #include "infowindow/infofrm.h"
@@ -112,7 +113,7 @@ void AccessibilityTest::resultsAndHintsAreDescribed() {
     QFETCH(QString, home);
     QFETCH(QString, dx);
     QFETCH(QStringList, lastLines);
-    const QLocale before;
+    const auto restoreLocale = qScopeGuard([before = QLocale()] { QLocale::setDefault(before); });
     QLocale::setDefault(QLocale(QLocale::Italian, QLocale::Italy));
     Form1 form(env_.platform);
     form.show();
@@ -129,7 +130,6 @@ void AccessibilityTest::resultsAndHintsAreDescribed() {
     QTest::keyClick(homeField, Qt::Key_Tab);
     QTest::keyClicks(form.findChild<QLineEdit*>("DxLocator"), dx);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-    QLocale::setDefault(before);
     QCOMPARE(description("SSQRB").split('\n').last(), lastLines[0]);
     QCOMPARE(description("SSLocalAzi").split('\n').last(), lastLines[1]);
     // each caption is described as its number, and each as its tooltip says

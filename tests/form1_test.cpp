@@ -525,14 +525,13 @@ void Form1Test::resultsTellMoreOnHover() {
     QFETCH(QLocale, locale);
     QFETCH(QStringList, shown);
     QFETCH(QStringList, tips);
-    const QLocale before;
+    const auto restoreLocale = qScopeGuard([before = QLocale()] { QLocale::setDefault(before); });
     QLocale::setDefault(locale);
     const char* names[] = {"SSQRB", "SSLocalAzi", "SSDXAzi", "Label4", "Label5", "Label6"};
     for (const char* name : names)
         QVERIFY2(control<QLabel>(name)->toolTip().isEmpty(), name);  // nothing to tell before a computation
     typeLocators(home, dx);
     QTest::keyClick(control<QLineEdit>("DxLocator"), Qt::Key_Return);
-    QLocale::setDefault(before);
     QCOMPARE(results(), shown);  // the classic numbers, as ever
     for (int i = 0; i < 6; ++i) {
         const QString tip = control<QLabel>(names[i])->toolTip();
