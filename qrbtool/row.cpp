@@ -121,9 +121,8 @@ void appendJsonString(std::string& out, std::string_view text) {
 
 // The columns of --tsv and the keys of --json, in order: the two texts, then the values.
 constexpr std::string_view kColumns[] = {
-    "home",     "dx",       "home_lat",      "home_lon",      "dx_lat",         "dx_lon",      "qrb_km", "local_az",
-    "dx_az",    "long_km",  "long_local_az", "long_dx_az",    "qrb_mi",         "wgs84_km",    "wgs84_local_az",
-    "wgs84_dx_az"};
+    "home",  "dx",      "home_lat",      "home_lon",   "dx_lat", "dx_lon",   "qrb_km",         "local_az",
+    "dx_az", "long_km", "long_local_az", "long_dx_az", "qrb_mi", "wgs84_km", "wgs84_local_az", "wgs84_dx_az"};
 constexpr int kValueColumns = static_cast<int>(std::size(kColumns)) - 2;
 
 // Room for all values of a row with their separators or keys.
