@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "geometry/maidenhead.h"
+#include "qrbtool/adif.h"
+#include "qrbtool/edi.h"
 #include "qrbtool/input.h"
 #include "qrbtool/output.h"
 #include "qrbtool/row.h"
@@ -23,7 +25,9 @@ constexpr int kExitRefused = 1, kExitUsage = 2;
 const char kUsage[] =
     "Uso: velmora-qrb [--tsv | --json] [--strict] [--quiet] [--home HOME] HOME DX\n"
     "     velmora-qrb [--tsv | --json] [--strict] [--quiet] --home HOME DX\n"
-    "     velmora-qrb [--tsv | --json] [--strict] [--quiet] [--home HOME] [-f FILE]... [-] < coppie\n";
+    "     velmora-qrb [--tsv | --json] [--strict] [--quiet] [--home HOME] [-f FILE]... [-] < coppie\n"
+    "     velmora-qrb --edi FILE [--tsv | --json | --fix] [--home HOME] [-o USCITA]\n"
+    "     velmora-qrb --adif FILE [--json | --fix [--overwrite]] [--home HOME] [-o USCITA]\n";
 
 const char kHelp[] =
     "Calcola QRB (distanza) e azimut tra due locator, come Velmora, e in pi\xC3\xB9 il percorso\n"
@@ -42,13 +46,23 @@ const char kHelp[] =
     "  --quiet          nessun avviso (gli errori restano)\n"
     "  --home HOME      il locator di casa per le righe che danno solo quello DX\n"
     "  -f, --file FILE  legge le coppie da FILE (- per lo standard input); ripetibile\n"
+    "  --edi FILE       un log REG1TEST (EDI, - per lo standard input): lo ricalcola con la\n"
+    "                   regola della Regione 1 IARU e dice dove il dichiarato \xC3\xA8 diverso;\n"
+    "                   --tsv e --json danno una riga per QSO\n"
+    "  --adif FILE      un log ADIF (.adi): una riga per record con distanza e azimut WGS84\n"
+    "  --fix            riscrive il log con i valori ricalcolati (EDI: punti, CQSOP, CODXC,\n"
+    "                   CToSc; ADIF: DISTANCE dove manca), ogni altro byte com'era\n"
+    "  --overwrite      con --adif --fix, sostituisce anche i DISTANCE che ci sono\n"
+    "  -o FILE          scrive in FILE (sostituito solo a lavoro finito) invece che sullo\n"
+    "                   standard output\n"
     "  -h, --help       mostra questo aiuto ed esce\n"
     "  --version        mostra la versione ed esce\n"
     "\n"
     "Stato d'uscita: 0 tutto calcolato, 1 qualche riga o locator rifiutato o un errore di\n"
-    "lettura o scrittura, 2 uso errato.\n";
+    "lettura o scrittura, 2 uso errato. Per --edi: 0 il log ha il punteggio dichiarato, 1 un\n"
+    "valore dichiarato \xC3\xA8 diverso o il log non si legge per intero, 2 non \xC3\xA8 REG1TEST.\n";
 
-enum class Action { Compute, Help, Version };
+enum class Action { Compute, Help, Version, Edi, Adif };
 enum class Format { Text, Tsv, Json };
 
 // The command line as read; a new mode is one more Action and its branch in main().
@@ -60,6 +74,7 @@ struct Options {
     std::optional<std::string> home;      // --home
     std::vector<std::string> files;       // -f, in order
     std::vector<std::string> positional;  // locators, or "-"
+    LogOptions log;                       // --edi, --adif
 };
 
 // Options, or what is wrong with the command line.
@@ -110,6 +125,20 @@ Parsed parseCommandLine(int argc, char** argv) {
             formatChosen = true;
         } else if (auto home = value(i, arg, "--home")) {
             o.home = std::move(*home);
+        } else if (auto edi = value(i, arg, "--edi")) {
+            p.problem = o.action == Action::Compute ? "" : "--edi e --adif si escludono";
+            o.action = Action::Edi;
+            o.log.input = std::move(*edi);
+        } else if (auto adif = value(i, arg, "--adif")) {
+            p.problem = o.action == Action::Compute ? "" : "--edi e --adif si escludono";
+            o.action = Action::Adif;
+            o.log.input = std::move(*adif);
+        } else if (auto output = value(i, arg, "-o")) {
+            o.log.output = std::move(*output);
+        } else if (arg == "--fix") {
+            o.log.fix = true;
+        } else if (arg == "--overwrite") {
+            o.log.overwrite = true;
         } else if (auto file = value(i, arg, "--file")) {
             o.files.push_back(std::move(*file));
         } else if (arg.substr(0, 2) == "-f") {  // "-f FILE" or "-fFILE", as getopt reads it
@@ -125,6 +154,21 @@ Parsed parseCommandLine(int argc, char** argv) {
     }
     if (!p.problem.empty())
         return p;
+    if (o.action == Action::Edi || o.action == Action::Adif) {
+        o.log.home = o.home.value_or("");
+        if (formatChosen)
+            o.log.format = o.format == Format::Tsv ? LogOptions::Format::Tsv : LogOptions::Format::Json;
+        if (!o.positional.empty() || !o.files.empty())
+            p.problem = "con --edi e --adif il log \xC3\xA8 il solo file: " +
+                        Printable(o.positional.empty() ? o.files[0] : o.positional[0]);
+        else if (o.log.fix && formatChosen)
+            p.problem = "--fix riscrive il log: non va con --tsv o --json";
+        else if (o.log.overwrite && (!o.log.fix || o.action != Action::Adif))
+            p.problem = "--overwrite va solo con --adif e --fix";
+        return p;
+    }
+    if (o.log.fix || o.log.overwrite || !o.log.output.empty())
+        p.problem = "--fix, --overwrite e -o vanno con --edi o --adif";
     const auto& pos = o.positional;
     if (!o.files.empty() && !pos.empty())
         p.problem = "-f e i locator sulla riga di comando si escludono: " + Printable(pos[0]);
@@ -321,6 +365,23 @@ int computeAll(const Options& options) {
     return out.finish() && allGood ? 0 : kExitRefused;
 }
 
+// --edi and --adif: the rows and the log through the checked writer; messages after what
+// went before them.
+int logMode(const Options& options) {
+    Output out;
+    const Sink rows = [&](std::string_view text) {
+        out.write(text);
+        return !out.failed();
+    };
+    const Sink messages = [](std::string_view text) {
+        std::fwrite(text.data(), 1, text.size(), stderr);
+        return true;
+    };
+    const int status = options.action == Action::Edi ? edi::RunEdi(options.log, rows, messages)
+                                                     : adif::RunAdif(options.log, rows, messages);
+    return out.finish() ? status : kExitRefused;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -339,6 +400,8 @@ int main(int argc, char** argv) {
         return out.finish() ? 0 : kExitRefused;
     }
     case Action::Compute: return computeAll(options);
+    case Action::Edi:
+    case Action::Adif: return logMode(options);
     }
     return kExitUsage;
 }

@@ -251,4 +251,18 @@ void AppendText(std::string& out, std::string_view homeText, std::string_view dx
     }
 }
 
+void AppendPlainText(std::string& out, std::string_view text) { appendPlainText(out, text); }
+void AppendJsonString(std::string& out, std::string_view text) { appendJsonString(out, text); }
+void AppendFixed(std::string& out, double value, int decimals) { appendFixed(out, value, decimals); }
+
+bool IsUtf8(std::string_view text) {
+    while (!text.empty()) {
+        const std::size_t n = FirstUtf8(text).length;
+        if (n == 0)
+            return false;
+        text.remove_prefix(n);
+    }
+    return true;
+}
+
 }  // namespace velmora::qrbtool

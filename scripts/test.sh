@@ -29,4 +29,5 @@ if [[ -f fuzz/CMakeLists.txt ]]; then
     cmake --preset fuzz >/dev/null
     cmake --build --preset fuzz -j "$jobs"
     bash fuzz/run.sh build/fuzz/fuzz/velmora_fuzz "${VELMORA_FUZZ_SECONDS:-60}"
+    bash fuzz/run.sh build/fuzz/fuzz/velmora_logs_fuzz "${VELMORA_FUZZ_SECONDS:-60}" fuzz/logs_corpus 4096
 fi
