@@ -128,37 +128,42 @@ constexpr int kValueColumns = static_cast<int>(std::size(kColumns)) - 2;
 // Room for all values of a row with their separators or keys.
 constexpr std::size_t kRowValues = kValueColumns * (kMaxValue + 24);
 
-// The values of one row in column order, each put by `field` or left empty.
-template <typename Field, typename Empty>
-void eachValue(const Row& row, Field field, Empty empty) {
+// Puts the values of one row at p in column order, each after what `before` puts for its
+// column (a tab, a key), an empty one as `empty`; returns the end.
+template <typename Before>
+char* putValues(const Row& row, char* p, Before before, std::string_view empty) {
+    int column = 2;
+    auto field = [&](auto put) { p = put(before(p, column++)); };
+    auto none = [&] { p = putText(before(p, column++), empty); };
     const LatLon home = ToLatLon(row.home), dx = ToLatLon(row.dx);
-    field([&](char* p) { return putShortest(p, home.lat); });
-    field([&](char* p) { return putShortest(p, home.lon); });
-    field([&](char* p) { return putShortest(p, dx.lat); });
-    field([&](char* p) { return putShortest(p, dx.lon); });
-    field([&](char* p) { return putWhole(p, row.qrb.Qrb); });
-    field([&](char* p) { return putWhole(p, row.qrb.LocalAzi); });
-    field([&](char* p) { return putWhole(p, row.qrb.DXAzi); });
-    field([&](char* p) { return putWhole(p, row.longPath.Qrb); });
+    field([&](char* at) { return putShortest(at, home.lat); });
+    field([&](char* at) { return putShortest(at, home.lon); });
+    field([&](char* at) { return putShortest(at, dx.lat); });
+    field([&](char* at) { return putShortest(at, dx.lon); });
+    field([&](char* at) { return putWhole(at, row.qrb.Qrb); });
+    field([&](char* at) { return putWhole(at, row.qrb.LocalAzi); });
+    field([&](char* at) { return putWhole(at, row.qrb.DXAzi); });
+    field([&](char* at) { return putWhole(at, row.longPath.Qrb); });
     if (row.longPath.HasDirection) {
-        field([&](char* p) { return putWhole(p, row.longPath.LocalAzi); });
-        field([&](char* p) { return putWhole(p, row.longPath.DXAzi); });
+        field([&](char* at) { return putWhole(at, row.longPath.LocalAzi); });
+        field([&](char* at) { return putWhole(at, row.longPath.DXAzi); });
     } else {
-        empty();
-        empty();
+        none();
+        none();
     }
-    field([&](char* p) { return putWhole(p, row.miles); });
+    field([&](char* at) { return putWhole(at, row.miles); });
     if (std::isfinite(row.wgs84.km))
-        field([&](char* p) { return putFixed(p, row.wgs84.km, 3); });
+        field([&](char* at) { return putFixed(at, row.wgs84.km, 3); });
     else
-        empty();
+        none();
     if (wgs84Bearings(row.wgs84)) {
-        field([&](char* p) { return putFixed(p, row.wgs84.localAzi, 1); });
-        field([&](char* p) { return putFixed(p, row.wgs84.dxAzi, 1); });
+        field([&](char* at) { return putFixed(at, row.wgs84.localAzi, 1); });
+        field([&](char* at) { return putFixed(at, row.wgs84.dxAzi, 1); });
     } else {
-        empty();
-        empty();
+        none();
+        none();
     }
+    return p;
 }
 
 }  // namespace
@@ -175,15 +180,7 @@ void AppendTsv(std::string& out, std::string_view homeText, std::string_view dxT
     out += '\t';
     appendPlainText(out, dxText);
     char values[kRowValues];
-    char* p = values;
-    eachValue(
-        row,
-        [&](auto put) {
-            *p++ = '\t';
-            p = put(p);
-        },
-        [&] { *p++ = '\t'; });
-    out.append(values, p);
+    out.append(values, putValues(row, values, [](char* p, int) { return putText(p, "\t"); }, ""));
 }
 
 void AppendJson(std::string& out, std::string_view homeText, std::string_view dxText, const Row& row) {
@@ -192,23 +189,8 @@ void AppendJson(std::string& out, std::string_view homeText, std::string_view dx
     out += ",\"dx\":";
     appendJsonString(out, dxText);
     char values[kRowValues];
-    char* p = values;
-    int column = 2;
-    auto name = [&] {
-        p = putText(p, ",\"");
-        p = putText(p, kColumns[column++]);
-        p = putText(p, "\":");
-    };
-    eachValue(
-        row,
-        [&](auto put) {
-            name();
-            p = put(p);
-        },
-        [&] {
-            name();
-            p = putText(p, "null");
-        });
+    auto key = [](char* p, int column) { return putText(putText(putText(p, ",\""), kColumns[column]), "\":"); };
+    char* p = putValues(row, values, key, "null");
     *p++ = '}';
     out.append(values, p);
 }
