@@ -8,6 +8,7 @@
 #include "infowindow/infofrm.h"
 #include "modal_watcher.h"
 #include "settings/build_settings.h"
+#include "settings/render/as_typed.h"
 
 using namespace velmora;
 using namespace velmora::testing;
@@ -89,21 +90,8 @@ void InfoFrmTest::creditsShowAsTyped() {
     QVERIFY(QTest::qWaitForWindowExposed(&info));
     auto* shown = info.findChild<QLabel*>(name);
     QVERIFY(shown);
-    QLabel typed(shown->text());
-    typed.setTextFormat(Qt::PlainText);
-    typed.setFont(shown->font());
-    typed.setPalette(shown->palette());
-    typed.setAlignment(shown->alignment());
-    typed.setWordWrap(shown->wordWrap());
-    typed.setFixedSize(shown->size());
-    typed.setContentsMargins(shown->contentsMargins());  // room the font fitting made for leaning glyphs
-    const auto ink = [](QWidget* w) {
-        QImage image(w->size(), QImage::Format_ARGB32_Premultiplied);
-        image.fill(Qt::white);
-        w->render(&image, {}, {}, QWidget::DrawChildren);
-        return image;
-    };
-    QCOMPARE(ink(shown), ink(&typed));
+    const auto [drawn, typed] = drawnAndTyped(shown);
+    QCOMPARE(drawn, typed);
     QCOMPARE(QAccessible::queryAccessibleInterface(shown)->text(QAccessible::Name), shown->text());
 }
 

@@ -59,7 +59,8 @@ QPixmap drawnMessageIcon(QStyle::StandardPixmap which, int size, qreal ratio) {
 }
 
 // The style's icon where it has one as large as the box needs at its device pixel ratio
-// (a desktop's icon theme usually has), otherwise the drawn one.
+// (a desktop's icon theme usually has), otherwise the drawn one: without a theme Fusion has
+// only 32-pixel bitmaps, which a 48-pixel box would show blurred at any ratio.
 QPixmap messageIcon(const QWidget* box, QStyle::StandardPixmap which) {
     const int size = box->style()->pixelMetric(QStyle::PM_MessageBoxIconSize, nullptr, box);
     const qreal ratio = box->devicePixelRatio();

@@ -126,25 +126,81 @@ QRect unboundedInk(const QLabel* l) {
     return ink.translated(-pad, -pad);
 }
 
+// Where two drawings of the same size differ, in device pixels: by more than the shading of
+// a button's face under its text.
+QRect differences(const QImage& a, const QImage& b) {
+    QRect found;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x) {
+            const QColor c = a.pixelColor(x, y), d = b.pixelColor(x, y);
+            if (qMax(qAbs(c.red() - d.red()), qMax(qAbs(c.green() - d.green()), qAbs(c.blue() - d.blue()))) > 24)
+                found |= QRect(x, y, 1, 1);
+        }
+    return found;
+}
+
+// The ink of a button's text and the style's room for it, in device pixels: the ink is where
+// the button drawn with its text differs from the button drawn without it.
+std::pair<QRect, QRect> buttonInk(QAbstractButton* b) {
+    const QImage with = b->grab().toImage();
+    const QString text = b->text();
+    b->setText(QString());
+    const QImage without = b->grab().toImage();
+    b->setText(text);
+    QStyleOptionButton opt;
+    opt.initFrom(b);
+    const bool box = qobject_cast<const QCheckBox*>(b);
+    const QRect inside =
+        b->style()->subElementRect(box ? QStyle::SE_CheckBoxContents : QStyle::SE_PushButtonContents, &opt, b);
+    const qreal dpr = with.devicePixelRatio();
+    const QRect room = QRectF(QPointF(inside.topLeft()) * dpr, QSizeF(inside.size()) * dpr).toAlignedRect();
+    return {differences(with, without), room};
+}
+
+// The ink of the same text drawn on its own, in the button's font, colours and device pixel
+// ratio, with nothing to stop it.
+QRect inkAlone(const QAbstractButton* b) {
+    const qreal dpr = b->devicePixelRatio();
+    const QFontMetrics m(b->font());
+    const QSize room(m.horizontalAdvance(b->text()) + 4 * m.height(), 4 * m.height());
+    QImage ground(room * dpr, QImage::Format_ARGB32);
+    ground.setDevicePixelRatio(dpr);
+    ground.fill(b->palette().color(b->backgroundRole()));
+    QImage text = ground;
+    {
+        QPainter p(&text);
+        p.setFont(b->font());
+        p.setPen(b->palette().color(b->foregroundRole()));
+        p.drawText(QRect(QPoint(), room), Qt::AlignCenter | Qt::TextHideMnemonic, b->text());
+    }
+    return differences(text, ground);
+}
+
 QString describe(const QWidget* w, const QRect& r) {
     return QStringLiteral("%1 %2,%3 %4x%5").arg(w->objectName()).arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
 }
 
 // Where text of w is cut, or an empty string.
-QString clipped(const QWidget* w) {
+QString clipped(QWidget* w) {
     if (const auto* l = qobject_cast<const QLabel*>(w); l && !l->text().isEmpty()) {
         const QRect ink = unboundedInk(l);
         return l->rect().contains(ink) ? QString() : describe(l, ink) + " inked";
     }
-    if (const auto* b = qobject_cast<const QAbstractButton*>(w); b && !b->text().isEmpty()) {
-        QStyleOptionButton opt;
-        opt.initFrom(b);
-        opt.text = b->text();
-        const bool box = qobject_cast<const QCheckBox*>(b);
-        const QRect inside =
-            b->style()->subElementRect(box ? QStyle::SE_CheckBoxContents : QStyle::SE_PushButtonContents, &opt, b);
-        const QRect need = QFontMetrics(b->font()).boundingRect(inside, Qt::AlignCenter | Qt::TextShowMnemonic, b->text());
-        return inside.contains(need) && b->rect().contains(inside) ? QString() : describe(b, need) + " needed";
+    if (auto* b = qobject_cast<QAbstractButton*>(w); b && !b->text().isEmpty()) {
+        const auto [ink, room] = buttonInk(b);
+        const QRect alone = inkAlone(b);
+        // a pixel of give: the faintest edge of a glyph over the face's shading
+        if (!room.contains(ink) || ink.width() < alone.width() - 1 || ink.height() < alone.height() - 1)
+            return QStringLiteral("%1 text inked at %2,%3 %4x%5 in %6x%7 device pixels, %8x%9 on its own")
+                .arg(b->objectName())
+                .arg(ink.x())
+                .arg(ink.y())
+                .arg(ink.width())
+                .arg(ink.height())
+                .arg(room.width())
+                .arg(room.height())
+                .arg(alone.width())
+                .arg(alone.height());
     }
     if (const auto* g = qobject_cast<const QGroupBox*>(w)) {
         QStyleOptionGroupBox opt;

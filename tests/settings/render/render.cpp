@@ -2,11 +2,11 @@
 // is drawn exactly as a plain-text label of the same text would be ("plain") or not
 // ("markup"), then its text: "Label2<TAB>plain<TAB>Programma realizzato da ...".
 #include <QApplication>
-#include <QImage>
 #include <QLabel>
 #include <cstdio>
 #include <initializer_list>
 
+#include "as_typed.h"
 #include "infowindow/infofrm.h"
 
 int main(int argc, char* argv[]) {
@@ -19,16 +19,8 @@ int main(int argc, char* argv[]) {
             std::fprintf(stderr, "settings_render: no %s\n", name);
             return 1;
         }
-        // a sibling in the same place, so that both are drawn over the same background
-        QLabel plain(label->text(), label->parentWidget());
-        plain.setTextFormat(Qt::PlainText);
-        plain.setFont(label->font());
-        plain.setPalette(label->palette());
-        plain.setWordWrap(label->wordWrap());
-        plain.setAlignment(label->alignment());
-        plain.setGeometry(label->geometry());
-        plain.show();
-        const bool same = label->grab().toImage() == plain.grab().toImage();
+        const auto [drawn, typed] = velmora::testing::drawnAndTyped(label);
+        const bool same = drawn == typed;
         std::printf("%s\t%s\t%s\n", name, same ? "plain" : "markup", label->text().toUtf8().constData());
     }
     return 0;
