@@ -19,23 +19,55 @@ dir=$2
 program=$3
 shift 3
 here=$(dirname "$0")
-export WINEPATH="Z:${qt_bin//\//\\}"
+windows_path() { local p; p=$(realpath -m "$1"); echo "Z:${p//\//\\}"; }
+export WINEPATH
+WINEPATH=$(windows_path "$qt_bin")
 if [[ -n ${VELMORA_WINE_DESKTOP:-} ]]; then
     dir=$dir-desktop
 fi
+mkdir -p "$dir"
+work=$(mktemp -d "$dir/run-XXXXXX")
+trap 'rm -rf "$work"' EXIT
 
 log=
-if x86_64-w64-mingw32-objdump -p "$program" 2>/dev/null | grep -q 'DLL Name: Qt6Test.dll' &&
+imports=$(x86_64-w64-mingw32-objdump -p "$program" 2>/dev/null)
+if [[ $imports == *"DLL Name: Qt6Test.dll"* ]] &&
     ! printf '%s\n' "$@" | grep -qx -- '-o'; then
-    mkdir -p "$dir"
-    log=$(mktemp "$dir/qtest-XXXXXX.txt")
-    trap 'rm -f "$log"' EXIT
-    set -- "$@" -o "Z:$log,txt"
+    log=$work/qtest.txt
+    set -- "$@" -o "$(windows_path "$log"),txt"
 fi
-bash "$here/run.sh" "$dir" "$program" "$@"
+
+# Qt's offscreen platform on Windows reads fonts from one folder: the Linux suite's faces,
+# Liberation (which the windows pick for Arial and MS Sans Serif) and DejaVu.
+if [[ -z ${QT_QPA_FONTDIR:-} ]]; then
+    mkdir -p "$dir/fonts"
+    ln -sf /usr/share/fonts/truetype/liberation/LiberationSans*.ttf /usr/share/fonts/truetype/dejavu/DejaVuSans*.ttf \
+        "$dir/fonts/" 2>/dev/null
+    QT_QPA_FONTDIR=$(windows_path "$dir/fonts")
+fi
+
+# Wine keeps Unix variables named QT_* from Windows programs (they are meant for the
+# Linux Qt), so a batch file sets them for this one.
+mapfile -t qt_variables < <(compgen -v QT_)
+if ((${#qt_variables[@]})); then
+    batch=$work/run.bat
+    {
+        for name in "${qt_variables[@]}"; do
+            value=${!name}
+            printf '@set "%s=%s"\r\n' "$name" "${value//%/%%}"
+        done
+        printf '@"%s"' "$(windows_path "$program")"
+        for argument in "$@"; do
+            printf ' "%s"' "${argument//%/%%}"
+        done
+        printf '\r\n@exit /b %%ERRORLEVEL%%\r\n'
+    } >"$batch"
+    bash "$here/run.sh" "$dir" cmd /c "$(windows_path "$batch")"
+else
+    bash "$here/run.sh" "$dir" "$program" "$@"
+fi
 status=$?
-if [[ -n $log ]]; then
-    # Wine writes the file with Windows line ends
-    tr -d '\r' <"$log"
+if [[ -n $log && -f $log ]]; then
+    tr -d '\r' <"$log"  # Wine writes it with Windows line ends
 fi
 exit "$status"
