@@ -175,7 +175,6 @@ void SoakTest::modalWindowsLeaveNothingBehind() {
     QTest::keyClicks(form.findChild<QLineEdit*>("LxLocator"), "JN61FV");
     auto* report = form.findChild<QPushButton*>("Command2");
     QAction* about = form.findChild<QAction*>("mnuAbout");
-    auto* exitButton = form.findChild<QPushButton*>("Command1");
     auto cycle = [&](int times) {
         for (int i = 0; i < times; ++i) {
             {
