@@ -25,6 +25,26 @@ WINEPATH=$(windows_path "$qt_bin")
 if [[ -n ${VELMORA_WINE_DESKTOP:-} ]]; then
     dir=$dir-desktop
 fi
+# A prefix runs one program at a time (run.sh): with CTest running several, each takes the
+# first of VELMORA_WINE_PREFIXES prefixes (default 3) that is free, or waits for the first.
+# VELMORA_WINE_PREFIX_SLOT=1 keeps a test to the first, whose browser record it reads.
+slots=${VELMORA_WINE_PREFIXES:-3}
+slot=${VELMORA_WINE_PREFIX_SLOT:-}
+if [[ -z $slot ]]; then
+    slot=1
+    for ((n = 1; n <= slots; n++)); do
+        candidate=$dir
+        ((n > 1)) && candidate=$dir-$n
+        mkdir -p "$candidate"
+        exec 8>"$candidate/slot"
+        if flock -n 8; then
+            slot=$n
+            break
+        fi
+        exec 8>&-
+    done
+fi
+((slot > 1)) && dir=$dir-$slot
 mkdir -p "$dir"
 work=$(mktemp -d "$dir/run-XXXXXX")
 trap 'rm -rf "$work"' EXIT
