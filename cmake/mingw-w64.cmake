@@ -11,5 +11,9 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
 set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
-# Programs that run on a bare Windows (or Wine) without the MinGW runtime DLLs beside them.
-set(CMAKE_EXE_LINKER_FLAGS_INIT "-static -static-libgcc -static-libstdc++")
+# Programs that run on a bare Windows (or Wine) without the MinGW runtime DLLs beside them;
+# with Qt's DLLs, one shared runtime for all, as Qt itself is linked.
+option(VELMORA_MINGW_SHARED_RUNTIME "Link the MinGW runtime as DLLs" OFF)
+if(NOT VELMORA_MINGW_SHARED_RUNTIME)
+    set(CMAKE_EXE_LINKER_FLAGS_INIT "-static -static-libgcc -static-libstdc++")
+endif()

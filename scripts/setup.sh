@@ -38,6 +38,9 @@ test_packages=(
     lintian icoutils
     # GoogleTest's sources, cross-built for the Windows geometry tests
     googletest
+    # Velmora for Windows: the POSIX-thread MinGW compilers Qt is cross-built with, and
+    # Wine's own faces for its captions and boxes
+    g++-mingw-w64-x86-64-posix xz-utils fonts-wine
 )
 # Wine's recommends would bring a whole desktop stack; the tests need none of it.
 test_lean_packages=(wine wine64)

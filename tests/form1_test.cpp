@@ -60,10 +60,7 @@ private slots:
 private:
     template <typename T>
     T* control(const char* name) {
-        auto* w = form_->findChild<T*>(QLatin1String(name));
-        if (!w)
-            qFatal("no control %s", name);
-        return w;
+        return Control<T>(form_, name);
     }
     QStringList results() {
         return {control<QLabel>("SSQRB")->text(), control<QLabel>("SSLocalAzi")->text(),

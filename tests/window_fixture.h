@@ -10,6 +10,15 @@
 
 namespace velmora::testing {
 
+/// The control of window with this object name; without one the test cannot go on.
+template <typename T>
+T* Control(const QWidget* window, const char* name) {
+    auto* w = window->findChild<T*>(QLatin1String(name));
+    if (!w)
+        qFatal("no control %s", name);
+    return w;
+}
+
 class WindowFixture {
 public:
     WindowFixture() {
