@@ -122,8 +122,8 @@ velmora_escape_nsis(CPACK_PACKAGE_VENDOR "${VELMORA_CREDIT}")
 velmora_escape_nsis(CPACK_NSIS_URL_INFO_ABOUT "${VELMORA_HOME_URL}")
 velmora_escape_nsis(CPACK_NSIS_CONTACT "${VELMORA_AUTHOR_EMAIL}")
 set(CPACK_PACKAGE_INSTALL_REGISTRY_KEY "Velmora")
-set(CPACK_NSIS_PACKAGE_NAME "Velmora ${PROJECT_VERSION}")
-set(CPACK_NSIS_DISPLAY_NAME "Velmora ${PROJECT_VERSION}")
+set(CPACK_NSIS_PACKAGE_NAME "Velmora")
+set(CPACK_NSIS_DISPLAY_NAME "Velmora")
 # A 64-bit installer: the programs are 64-bit, and so is the Wine that tests it. The
 # branding line here, as CPack's own option asks for a trim only the 32-bit one has.
 set(CPACK_NSIS_DEFINES "Target amd64-unicode\nSetCompressorDictSize 32\nBrandingText \"Velmora ${PROJECT_VERSION}\"")
@@ -137,4 +137,11 @@ set(CPACK_NSIS_MUI_FINISHPAGE_RUN "Velmora.exe")
 set(CPACK_NSIS_MANIFEST_DPI_AWARE ON)
 # a new version replaces the old one instead of landing beside it
 set(CPACK_NSIS_ENABLE_UNINSTALL_BEFORE_INSTALL ON)
+# Nothing left behind. The uninstaller runs as a copy in the temporary folder and has
+# Windows delete that copy at the next start, but asks for its folder first, while the copy
+# is still in it: asking once more afterwards removes the folder too. CPack's script
+# deletes the program's own registry key but not the publisher's key above it.
+set(CPACK_NSIS_EXTRA_UNINSTALL_COMMANDS "StrCmp $EXEDIR $INSTDIR +2\nRMDir /REBOOTOK $EXEDIR")
+string(APPEND CPACK_NSIS_DEFINES "\nFunction un.onUninstSuccess\n"
+    "DeleteRegKey /ifempty SHCTX \"Software\\${CPACK_PACKAGE_VENDOR}\"\nFunctionEnd")
 include(CPack)

@@ -24,6 +24,8 @@ packages=(
     lintian icoutils
     # GoogleTest's sources, cross-built for the Windows geometry tests
     googletest
+    # the Windows installer and portable zip, and their test
+    nsis unzip
 )
 # Wine's recommends would bring a whole desktop stack; the tests need none of it.
 lean_packages=(wine wine64)
