@@ -1,0 +1,89 @@
+// map_watch's counterpart for Windows (and Wine): starts two programs in turn, RUNS times
+// each after one start of each to warm up, and for every start reports how long it took
+// until the program showed a visible top-level window and its working set once the window
+// has settled; then closes the window as a user would. One line per start:
+// "<0 for A, 1 for B> <microseconds> <working set KiB>".
+// Usage: startup_watch RUNS SETTLE_MS A.exe B.exe
+#include <windows.h>
+#include <psapi.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+namespace {
+
+struct Search {
+    DWORD pid;
+    HWND found;
+};
+
+BOOL CALLBACK findShown(HWND hwnd, LPARAM param) {
+    auto* search = reinterpret_cast<Search*>(param);
+    DWORD pid = 0;
+    GetWindowThreadProcessId(hwnd, &pid);
+    if (pid == search->pid && IsWindowVisible(hwnd)) {
+        search->found = hwnd;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+// false when the program showed no window within 30 s
+bool startOnce(const char* program, DWORD settleMs, long long& micros, long long& kib) {
+    LARGE_INTEGER frequency, start, shown;
+    QueryPerformanceFrequency(&frequency);
+    std::string commandLine = std::string("\"") + program + "\"";
+    STARTUPINFOA startup{};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION process{};
+    QueryPerformanceCounter(&start);
+    if (!CreateProcessA(program, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
+                        &process))
+        return false;
+    Search search{process.dwProcessId, nullptr};
+    // a millisecond's steps: far below the start-up times compared
+    for (int i = 0; i < 30000 && !search.found; ++i) {
+        EnumWindows(findShown, reinterpret_cast<LPARAM>(&search));
+        if (!search.found && WaitForSingleObject(process.hProcess, 1) == WAIT_OBJECT_0)
+            break;
+    }
+    QueryPerformanceCounter(&shown);
+    micros = (shown.QuadPart - start.QuadPart) * 1000000 / frequency.QuadPart;
+    if (search.found) {
+        Sleep(settleMs);
+        PROCESS_MEMORY_COUNTERS memory{};
+        memory.cb = sizeof memory;
+        GetProcessMemoryInfo(process.hProcess, &memory, sizeof memory);
+        kib = static_cast<long long>(memory.WorkingSetSize / 1024);
+        PostMessageA(search.found, WM_CLOSE, 0, 0);
+    }
+    if (WaitForSingleObject(process.hProcess, 10000) != WAIT_OBJECT_0)
+        TerminateProcess(process.hProcess, 1);
+    CloseHandle(process.hThread);
+    CloseHandle(process.hProcess);
+    return search.found != nullptr;
+}
+
+}  // namespace
+
+int main(int argc, char* argv[]) {
+    if (argc != 5) {
+        std::fprintf(stderr, "usage: startup_watch RUNS SETTLE_MS A.exe B.exe\n");
+        return 2;
+    }
+    const int runs = std::atoi(argv[1]);
+    const DWORD settle = static_cast<DWORD>(std::atoi(argv[2]));
+    for (int i = -1; i < runs; ++i) {
+        for (int which = 0; which < 2; ++which) {
+            long long micros = 0, kib = 0;
+            if (!startOnce(argv[3 + which], settle, micros, kib)) {
+                std::fprintf(stderr, "%s showed no window\n", argv[3 + which]);
+                return 1;
+            }
+            if (i >= 0)
+                std::printf("%d %lld %lld\n", which, micros, kib);
+        }
+    }
+    return 0;
+}
