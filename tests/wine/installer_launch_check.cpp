@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "installer_window.h"
+
 namespace {
 
 // Windows compares file names without case
@@ -21,24 +23,6 @@ std::string lower(std::string s) {
 }
 
 std::string folderOf(const std::string& path) { return path.substr(0, path.find_last_of('\\')); }
-
-struct Search {
-    DWORD pid;
-    HWND found;
-};
-
-BOOL CALLBACK findMain(HWND hwnd, LPARAM param) {
-    auto* search = reinterpret_cast<Search*>(param);
-    DWORD pid = 0;
-    GetWindowThreadProcessId(hwnd, &pid);
-    char title[64] = {};
-    GetWindowTextA(hwnd, title, sizeof title);
-    if (pid == search->pid && IsWindowVisible(hwnd) && std::string(title) == "Velmora") {
-        search->found = hwnd;
-        return FALSE;
-    }
-    return TRUE;
-}
 
 }  // namespace
 
@@ -52,22 +36,13 @@ int main(int argc, char* argv[]) {
     char system[MAX_PATH] = {};
     GetSystemDirectoryA(system, MAX_PATH);
 
-    std::string commandLine = "\"" + exe + "\"";
-    STARTUPINFOA startup{};
-    startup.cb = sizeof startup;
     PROCESS_INFORMATION process{};
-    if (!CreateProcessA(exe.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
-                        &process)) {
+    if (!velmora_wine::startProgram(exe, "\"" + exe + "\"", process)) {
         std::printf("FAIL: %s does not start (error %lu)\n", exe.c_str(), GetLastError());
         return 1;
     }
-    Search search{process.dwProcessId, nullptr};
-    for (int i = 0; i < 300 && !search.found; ++i) {
-        if (WaitForSingleObject(process.hProcess, 100) == WAIT_OBJECT_0)
-            break;
-        EnumWindows(findMain, reinterpret_cast<LPARAM>(&search));
-    }
-    if (!search.found) {
+    const HWND window = velmora_wine::waitForMainWindow(process);
+    if (!window) {
         DWORD status = 0;
         GetExitCodeProcess(process.hProcess, &status);
         std::printf("FAIL: no window \"Velmora\" within 30 s (process status 0x%lx)\n", status);
@@ -102,7 +77,7 @@ int main(int argc, char* argv[]) {
         ++failures;
     }
 
-    PostMessageA(search.found, WM_CLOSE, 0, 0);
+    PostMessageA(window, WM_CLOSE, 0, 0);
     DWORD status = 1;
     if (WaitForSingleObject(process.hProcess, 20000) != WAIT_OBJECT_0) {
         std::printf("FAIL: still running 20 s after its window was closed\n");

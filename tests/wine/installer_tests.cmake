@@ -1,5 +1,6 @@
 # The Windows installer and the portable zip, as a Windows user gets them: made with cpack
-# from this build, installed, started and removed again under Wine.
+# from this build, installed, started and removed again under Wine; and the helper that
+# takes the screenshots of the Windows program.
 if(NOT WIN32)
     return()
 endif()
@@ -12,6 +13,10 @@ add_executable(velmora_installer_launch_check ${CMAKE_CURRENT_LIST_DIR}/installe
 target_link_libraries(velmora_installer_launch_check PRIVATE psapi)
 # runs with nothing beside it: the MinGW runtime inside
 target_link_options(velmora_installer_launch_check PRIVATE -static)
+
+# scripts/screenshots.sh --windows: the window as the screen shows it under Wine
+add_executable(velmora_startup_shot ${CMAKE_CURRENT_LIST_DIR}/startup_shot.cpp)
+target_link_options(velmora_startup_shot PRIVATE -static)
 
 if(MAKENSIS AND WINE AND XVFB AND UNZIP)
     add_test(NAME windows_installer
