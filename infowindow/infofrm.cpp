@@ -82,6 +82,14 @@ InfoFrm::InfoFrm(QWidget* parent) : QDialog(parent) {
 
 InfoFrm::~InfoFrm() = default;
 
+// Windows shows a tool window without activating it, so the main window would keep the
+// keyboard and Enter would not reach "Ok...": a modal window takes it.
+void InfoFrm::setVisible(bool visible) {
+    QDialog::setVisible(visible);
+    if (visible)
+        activateWindow();
+}
+
 void InfoFrm::Form_Load() { QRBmdl::CenterForm(this); }
 
 void InfoFrm::Command1_Click() { accept(); }

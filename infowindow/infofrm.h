@@ -17,6 +17,7 @@ public:
     /// Created for each showing, with no owner; exec() shows it modally.
     explicit InfoFrm(QWidget* parent = nullptr);
     ~InfoFrm() override;
+    void setVisible(bool visible) override;
 
 private:
     void Form_Load();

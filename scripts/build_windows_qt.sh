@@ -160,7 +160,7 @@ fi
 
 cross_cmake googletest /usr/src/googletest -DCMAKE_BUILD_TYPE=Release -DBUILD_GMOCK=OFF
 
-# GeographicLib's library only: the tools it installs are removed again.
+# GeographicLib for its library: the tools it always builds stay out of Qt's bin folder.
 "$here/fetch_geographiclib.sh" >/dev/null
 geographiclib_tarball=$(dpkg-query -W -f='${source:Version}' libgeographiclib-dev)
 geographiclib_tarball=geographiclib_${geographiclib_tarball%-*}.orig.tar.gz
@@ -168,8 +168,8 @@ for dir in /var/cache/velmora/geographiclib "${XDG_CACHE_HOME:-$HOME/.cache}/vel
     [[ -f $dir/$geographiclib_tarball ]] && tar -xzf "$dir/$geographiclib_tarball" -C "$work" && break
 done
 cross_cmake geographiclib "$(echo "$work"/GeographicLib-*)" -DCMAKE_BUILD_TYPE=Release \
-    -DBUILD_SHARED_LIBS=OFF -DBUILD_DOCUMENTATION=OFF -DBUILD_MANPAGES=OFF
-grep -E "^$prefix/(bin|sbin|share/man)/" "$work/build-geographiclib/install_manifest.txt" | xargs -r rm -f
+    -DBUILD_SHARED_LIBS=OFF -DBUILD_DOCUMENTATION=OFF -DBUILD_MANPAGES=OFF \
+    -DBINDIR=lib/geographiclib-tools -DSBINDIR=lib/geographiclib-tools -DEXAMPLEDIR=
 
 touch "$prefix/ready"
 ln -sfn "$key" "$cache/current"

@@ -8,7 +8,10 @@
 # opens is written to DIR/browser-record, one argument a line. Each run has an X display
 # of its own (Xvfb picks a free number; no window manager, so nothing reorders windows)
 # and waits for the prefix's Wine server to end before the display goes. Runs sharing a
-# DIR take turns. The program's exit status is the script's.
+# DIR take turns. The program's exit status is the script's. The prefix maps Arial and MS
+# Sans Serif to the metric-compatible Liberation Sans, as the Linux suite sees them.
+# VELMORA_WINE_DESKTOP=WIDTHxHEIGHT makes the prefix one that runs every program on a Wine
+# virtual desktop of that size (use a DIR of its own for it).
 set -uo pipefail
 
 if (($# < 2)); then
@@ -36,6 +39,8 @@ exec 9>"$dir/lock"
 flock 9
 
 work=$(mktemp -d)
+# The Wine server's socket folder goes where this run's files go, and with them.
+export TMPDIR=$work
 xvfb_pid=
 finish() {
     local status=$?
@@ -71,7 +76,8 @@ unset WAYLAND_DISPLAY XAUTHORITY
 
 browser=$dir/recording-browser
 # What the prefix was made with: a prefix made otherwise, or left half made, is made again.
-made_with="browser $browser; windows unmanaged; $(wine --version)"
+desktop=${VELMORA_WINE_DESKTOP:-}
+made_with="browser $browser; windows unmanaged; fonts Liberation; desktop $desktop; $(wine --version)"
 if [[ $(cat "$WINEPREFIX/velmora-made-with" 2>/dev/null) != "$made_with" ]]; then
     rm -rf "$WINEPREFIX"
     cat >"$browser" <<EOF
@@ -82,10 +88,18 @@ EOF
     chmod +x "$browser"
     # Unmanaged windows: Wine keeps the stacking itself and waits for no window manager
     # when a window is hidden or destroyed.
+    {
+        printf 'REGEDIT4\n\n[HKEY_CURRENT_USER\\Software\\Wine\\WineBrowser]\n"Browsers"="%s"\n' "$browser"
+        printf '\n[HKEY_CURRENT_USER\\Software\\Wine\\X11 Driver]\n"Managed"="N"\n'
+        printf '\n[HKEY_CURRENT_USER\\Software\\Wine\\Fonts\\Replacements]\n'
+        printf '"Arial"="Liberation Sans"\n"MS Sans Serif"="Liberation Sans"\n'
+        if [[ -n $desktop ]]; then
+            printf '\n[HKEY_CURRENT_USER\\Software\\Wine\\Explorer]\n"Desktop"="Default"\n'
+            printf '\n[HKEY_CURRENT_USER\\Software\\Wine\\Explorer\\Desktops]\n"Default"="%s"\n' "$desktop"
+        fi
+    } >"$work/prefix.reg"
     { wine wineboot --init && wineserver -w &&
-        wine reg add 'HKCU\Software\Wine\WineBrowser' /v Browsers /t REG_SZ /d "$browser" /f &&
-        wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /t REG_SZ /d N /f &&
-        wineserver -w; } >"$work/prefix.log" 2>&1 || {
+        wine regedit /S "Z:${work//\//\\}\\prefix.reg" && wineserver -w; } >"$work/prefix.log" 2>&1 || {
         echo "run.sh: could not make the Wine prefix $WINEPREFIX" >&2
         cat "$work/prefix.log" >&2
         exit 1
