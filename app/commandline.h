@@ -3,22 +3,21 @@
 #pragma once
 
 #include <QString>
-#include <QStringList>
 #include <optional>
+#include <utility>
 
 namespace velmora {
 
-/// Answers --help and --version on standard output before any window system is touched,
-/// so they work without a display. Returns the exit status, or nothing to go on.
-std::optional<int> AnswerWithoutWindow(int argc, char** argv);
-
 struct StartRequest {
-    std::optional<int> exitStatus;  ///< set: the command line was wrong (2), already reported
+    std::optional<int> exitStatus;  ///< set: answered (0), output lost (1), wrong command line (2)
     std::optional<std::pair<QString, QString>> locators;  ///< HOME and DX, as the user gave them
 };
 
-/// Reads the arguments the application left after taking its own (-platform, -style ...).
-/// A wrong command line is reported on standard error with the usage, exit status 2.
-StartRequest ReadStartRequest(const QStringList& arguments);
+/// Reads the command line before any window system is touched, so that --help, --version
+/// and a wrong command line need no display. Qt's own options (qtoptions.h) and their values
+/// are left to Qt; the rest is the program's, each option one word after one dash or two.
+/// The help and the version go to standard output, a failed write is reported (status 1);
+/// a wrong command line is reported on standard error with the usage (status 2).
+StartRequest ReadCommandLine(int argc, char** argv);
 
 }  // namespace velmora

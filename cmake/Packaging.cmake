@@ -77,8 +77,9 @@ set(CPACK_PACKAGE_CONTACT "${VELMORA_AUTHOR_NAME} <${VELMORA_AUTHOR_EMAIL}>")
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION "hamradio")
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# the window is laid out for these metrics (Arial, MS Sans Serif); other fonts clip texts
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-liberation")
+# the window is laid out for these metrics (Arial, MS Sans Serif); other fonts clip texts;
+# Qt's own texts (a field's context menu, the help) come in Italian from Qt's catalogue
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-liberation, qt6-translations-l10n")
 # a way to hand the home page to the browser
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "xdg-utils")
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "${VELMORA_HOME_URL}")
