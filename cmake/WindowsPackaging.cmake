@@ -93,6 +93,17 @@ if(EXISTS "${_dsc}")
     endforeach()
 endif()
 string(SUBSTRING "${VELMORA_RELEASE_DATE}" 0 4 VELMORA_RELEASE_YEAR)
+# Qt's Italian texts, which Velmora looks for in translations\ beside it: a catalogue is
+# the same file on every system, so Debian's own serves.
+find_file(VELMORA_QTBASE_IT qtbase_it.qm PATHS /usr/share/qt6/translations NO_DEFAULT_PATH NO_CMAKE_FIND_ROOT_PATH
+    DOC "Qt's Italian catalogue (Debian's qt6-translations-l10n)")
+if(VELMORA_QTBASE_IT)
+    install(FILES ${VELMORA_QTBASE_IT} DESTINATION translations COMPONENT ${_component})
+    execute_process(COMMAND dpkg-query -W "-f=\${source:Package} \${source:Version}" qt6-translations-l10n
+        OUTPUT_VARIABLE VELMORA_QT_TRANSLATIONS_SOURCE ERROR_QUIET)
+else()
+    message(WARNING "qtbase_it.qm not found (Debian's qt6-translations-l10n): Velmora.exe will show Qt's texts in English")
+endif()
 configure_file(${_windows}/qt-source.txt.in ${_out}/Qt-source.txt @ONLY NEWLINE_STYLE WIN32)
 configure_file(${_windows}/license.txt.in ${_out}/LICENSE.txt @ONLY NEWLINE_STYLE WIN32)
 install(FILES ${_out}/LICENSE.txt DESTINATION . COMPONENT ${_component})

@@ -24,8 +24,8 @@ packages=(
     lintian icoutils
     # GoogleTest's sources, cross-built for the Windows geometry tests
     googletest
-    # the Windows installer and portable zip, and their test
-    nsis unzip
+    # the Windows installer and portable zip (with Qt's Italian texts), and their test
+    nsis unzip qt6-translations-l10n
 )
 # Wine's recommends would bring a whole desktop stack; the tests need none of it.
 lean_packages=(wine wine64)

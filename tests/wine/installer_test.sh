@@ -48,7 +48,7 @@ expected_files() {
         libgcc_s_seh-1.dll libstdc++-6.dll libwinpthread-1.dll platforms/qwindows.dll \
         styles/qwindowsvistastyle.dll licenses/GCC-runtime-copyright.txt licenses/GPL-3.txt \
         licenses/LGPL-3.txt licenses/MinGW-w64-copyright.txt licenses/Qt-copyright.txt \
-        licenses/Qt-source.txt "$@" | LC_ALL=C sort
+        licenses/Qt-source.txt translations/qtbase_it.qm "$@" | LC_ALL=C sort
 }
 files_in() { (cd "$1" && find . -type f | sed 's|^\./||' | LC_ALL=C sort); }
 
