@@ -57,6 +57,9 @@ check_programs() {
     local where=$1 out
     out=$(wine_run "$where\\Velmora.exe" --version | tr -d '\r')
     [[ $out == "Velmora $version" ]] || fail "$where\\Velmora.exe --version printed '$out'"
+    # Qt's own Italian texts, from translations\ beside the program
+    out=$(wine_run "$where\\Velmora.exe" --help | tr -d '\r')
+    [[ $out == *"Mostra le informazioni sulla versione."* ]] || fail "$where\\Velmora.exe --help printed '$out'"
     out=$(wine_run "$where\\velmora-qrb.exe" JN61FV FN31PR | tr -d '\r')
     [[ $out == "QRB JN61FV - FN31PR: 6736 km "* ]] || fail "$where\\velmora-qrb.exe printed '$out'"
     wine_run "$(windows_path "$launch_check")" "$where\\Velmora.exe" || fail "$where\\Velmora.exe as a window"
