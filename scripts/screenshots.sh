@@ -39,8 +39,8 @@ if [[ ${1:-} == --windows ]]; then
         convert "$work/$name.bmp" "$out/$name-windows.png"
         echo "$out/$name-windows.png"
         if [[ -f $out/$name.png ]]; then
-            convert "$out/$name.png" "$out/$name-windows.png" -background white -gravity north -splice 16x0 \
-                +append -chop 16x0 "$out/$name-linux-windows.png"
+            convert "$out/$name.png" -size 16x1 xc:white "$out/$name-windows.png" -background white \
+                -gravity north +append "$out/$name-linux-windows.png"
             echo "$out/$name-linux-windows.png"
         fi
     }
