@@ -14,29 +14,19 @@ declare -a vt vm bt bm
 if [[ ${1:-} == --windows ]]; then
     build=${2:-build/windows}
     runs=${3:-11}
-    for file in CPackConfig.cmake bare_window.exe startup_watch.exe; do
-        if [[ ! -f $build/$file ]]; then
-            echo "startup.sh: $build/$file not found: configure the windows build with" \
-                "-DVELMORA_BENCH=ON and build it first" >&2
-            exit 1
-        fi
-    done
+    source packaging/windows/portable.sh
     build=$(realpath "$build")
-    work=$build/bench-startup
-    rm -rf "$work/packages" "$work/app"
-    mkdir -p "$work"
-    cpack --config "$build/CPackConfig.cmake" -G ZIP -B "$work/packages" >"$work/cpack.log"
-    unzip -q "$work"/packages/Velmora-*-win64.zip -d "$work/app"
-    app=$(echo "$work"/app/Velmora-*-win64)
+    portable_unpack "$build" "$build/bench-startup" "configure the windows build with -DVELMORA_BENCH=ON and build it" \
+        bare_window.exe startup_watch.exe
+    app=$PORTABLE_APP
     cp "$build/bare_window.exe" "$app/"
-    windows_path() { echo "Z:${1//\//\\}"; }
     while read -r which t m; do
         if ((which == 0)); then
             vt+=("$t"); vm+=("$m")
         else
             bt+=("$t"); bm+=("$m")
         fi
-    done < <(bash tests/wine/run.sh "$work/wine" "$(windows_path "$build/startup_watch.exe")" "$runs" 400 \
+    done < <(bash tests/wine/run.sh "$build/bench-startup/wine" "$(windows_path "$build/startup_watch.exe")" "$runs" 400 \
         "$(windows_path "$app/Velmora.exe")" "$(windows_path "$app/bare_window.exe")" | tr -d '\r')
     ((${#vt[@]} == runs && ${#bt[@]} == runs)) || { echo "startup.sh: the Windows starts failed" >&2; exit 1; }
 else

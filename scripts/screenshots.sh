@@ -14,22 +14,13 @@ cd "$(dirname "$0")/.."
 if [[ ${1:-} == --windows ]]; then
     build=${2:-build/windows}
     out=${3:-screenshots}
-    for file in CPackConfig.cmake velmora_startup_shot.exe; do
-        if [[ ! -f $build/$file ]]; then
-            echo "screenshots.sh: $build/$file not found: build the windows preset first" \
-                "(cmake --preset windows && cmake --build --preset windows)" >&2
-            exit 1
-        fi
-    done
+    source packaging/windows/portable.sh
     build=$(realpath "$build")
     mkdir -p "$out"
     work=$build/screenshots
-    rm -rf "$work/packages" "$work/app"
-    mkdir -p "$work"
-    cpack --config "$build/CPackConfig.cmake" -G ZIP -B "$work/packages" >"$work/cpack.log"
-    unzip -q "$work"/packages/Velmora-*-win64.zip -d "$work/app"
-    app=$(echo "$work"/app/Velmora-*-win64)
-    windows_path() { echo "Z:${1//\//\\}"; }
+    portable_unpack "$build" "$work" "build the windows preset first (cmake --preset windows && cmake --build --preset windows)" \
+        velmora_startup_shot.exe
+    app=$PORTABLE_APP
     shoot() {  # shoot NAME [ARGUMENT...]: the main window, started with those arguments
         local name=$1
         shift
