@@ -12,9 +12,11 @@ set(_component velmora_windows)
 get_filename_component(_qt "${Qt6_DIR}/../../.." ABSOLUTE)
 
 # A string inside double quotes of an NSIS script: no variable ($X), define (${X}) or
-# quote in a setting may change what the script says.
+# quote in a setting may change what the script says. A define is replaced even after $$,
+# so its brace is spelt as a character code, which is not read again.
 function(velmora_escape_nsis out value)
     string(REPLACE "$" "$$" v "${value}")
+    string(REPLACE "$\${" "$$\${U+7B}" v "${v}")
     string(REPLACE "\"" "$\\\"" v "${v}")
     set(${out} "${v}" PARENT_SCOPE)
 endfunction()
@@ -129,10 +131,16 @@ set(CPACK_PACKAGE_EXECUTABLES "Velmora;Velmora")
 set(CPACK_RESOURCE_FILE_LICENSE ${_out}/LICENSE.txt)
 set(CPACK_STRIP_FILES ON)
 
-velmora_escape_nsis(CPACK_PACKAGE_VENDOR "${VELMORA_CREDIT}")
 velmora_escape_nsis(CPACK_NSIS_URL_INFO_ABOUT "${VELMORA_HOME_URL}")
 velmora_escape_nsis(CPACK_NSIS_CONTACT "${VELMORA_AUTHOR_EMAIL}")
+# CPack names the registry folder after the vendor and passes it through a define, which
+# NSIS reads twice, past any escape: a fixed name there, and the author as the publisher
+# Windows' list of programs shows, written once more after CPack's own.
+set(CPACK_PACKAGE_VENDOR "Velmora")
 set(CPACK_PACKAGE_INSTALL_REGISTRY_KEY "Velmora")
+velmora_escape_nsis(_publisher "${VELMORA_CREDIT}")
+set(CPACK_NSIS_EXTRA_INSTALL_COMMANDS
+    "WriteRegStr SHCTX \"Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Velmora\" \"Publisher\" \"${_publisher}\"")
 set(CPACK_NSIS_PACKAGE_NAME "Velmora")
 set(CPACK_NSIS_DISPLAY_NAME "Velmora")
 # A 64-bit installer: the programs are 64-bit, and so is the Wine that tests it. The
@@ -151,7 +159,7 @@ set(CPACK_NSIS_ENABLE_UNINSTALL_BEFORE_INSTALL ON)
 # Nothing left behind. The uninstaller runs as a copy in the temporary folder and has
 # Windows delete that copy at the next start, but asks for its folder first, while the copy
 # is still in it: asking once more afterwards removes the folder too. CPack's script
-# deletes the program's own registry key but not the publisher's key above it.
+# deletes the program's own registry key but not the vendor's key above it.
 set(CPACK_NSIS_EXTRA_UNINSTALL_COMMANDS "StrCmp $EXEDIR $INSTDIR +2\nRMDir /REBOOTOK $EXEDIR")
 string(APPEND CPACK_NSIS_DEFINES "\nFunction un.onUninstSuccess\n"
     "DeleteRegKey /ifempty SHCTX \"Software\\${CPACK_PACKAGE_VENDOR}\"\nFunctionEnd")
