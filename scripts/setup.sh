@@ -24,6 +24,9 @@ packages=(
     lintian icoutils
     # GoogleTest's sources, cross-built for the Windows geometry tests
     googletest
+    # Velmora for Windows: the POSIX-thread MinGW compilers Qt is cross-built with, and
+    # Wine's own faces for its captions and boxes
+    g++-mingw-w64-x86-64-posix xz-utils fonts-wine
     # the Windows installer and portable zip (with Qt's Italian texts), and their test
     nsis unzip qt6-translations-l10n
 )

@@ -13,6 +13,18 @@ for preset in default sanitize; do
     ctest --preset "$preset" -j "$jobs"
 done
 
+# Velmora.exe and the window tests for Windows, under Wine, against a Qt cross-built from
+# Debian's sources once per machine (some 10 minutes the first time).
+echo "=== windows"
+if qt_log=$(bash scripts/build_windows_qt.sh 2>&1); then
+    cmake --preset windows >/dev/null
+    cmake --build --preset windows -j "$jobs"
+    ctest --preset windows -j "$jobs"
+else
+    echo "$qt_log" >build/windows-qt.log
+    echo "windows: skipped, Qt for Windows could not be built (build/windows-qt.log says why)"
+fi
+
 if [[ -f fuzz/CMakeLists.txt ]]; then
     echo "=== fuzz"
     cmake --preset fuzz >/dev/null

@@ -79,6 +79,7 @@ void SoakTest::randomUse() {
     auto* compute = form.findChild<QPushButton*>("esegui");
     auto* report = form.findChild<QPushButton*>("Command2");
     QAction* about = form.findChild<QAction*>("mnuAbout");
+    auto* exitButton = form.findChild<QPushButton*>("Command1");
     QSignalSpy homeChanged(home, &QLineEdit::textChanged), dxChanged(dx, &QLineEdit::textChanged);
     // every control a click may land on, except the exit button
     const QStringList clickable = {"LxLocator", "DxLocator", "esegui", "Command2", "VopHomePct", "OnTopChk",
@@ -94,7 +95,11 @@ void SoakTest::randomUse() {
         // Enter or Space on "Coordinate" and the menu open modal windows; close any that opens
         ModalWatcher watcher;
         const int kind = int(rng.bounded(100));
-        if (kind < 35) {
+        if (focus == exitButton && ((kind >= 75 && kind < 83) || (kind >= 90 && kind < 94))) {
+            // Enter or Space would press the exit button and end the walk, as a click would
+            action = "tab past the exit button";
+            QTest::keyClick(focus, Qt::Key_Tab);
+        } else if (kind < 35) {
             QString text;
             for (int n = int(rng.bounded(1, 4)); n > 0; --n)
                 text += kPieces[int(rng.bounded(kPieces.size()))];

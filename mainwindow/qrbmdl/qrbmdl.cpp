@@ -10,8 +10,12 @@
 namespace velmora {
 
 #ifdef _WIN32
-// Qt knows the frame of a window on Windows before it is shown
-std::optional<QMargins> RequestFrameExtents(QWidget*) { return std::nullopt; }
+// Before the native window exists Qt takes the client area for the whole window; once it
+// is made, unshown, Qt knows the frame Windows gives it, and move() places that frame.
+std::optional<QMargins> RequestFrameExtents(QWidget* window) {
+    window->winId();
+    return std::nullopt;
+}
 #endif
 
 namespace QRBmdl {

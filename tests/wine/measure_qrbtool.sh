@@ -8,7 +8,7 @@ set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 build=$(realpath "${1:-$here/../../build/default}")
 n=${2:-200000} seed=${3:-1}
-windows=$build/tests/wine/cross/velmora-qrb.exe linux=$build/qrbtool/velmora-qrb
+windows=$build/tests/wine/cross/qrbtool/velmora-qrb.exe linux=$build/qrbtool/velmora-qrb
 for f in "$windows" "$linux"; do
     [[ -f $f ]] || { echo "missing $f: build first (with GeographicLib's sources fetched)" >&2; exit 1; }
 done

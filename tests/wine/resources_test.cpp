@@ -1,8 +1,9 @@
 // The program file's version record and icon, read back from a program that links the
 // compiled resource script, as Explorer and the shell would read them.
 //
-//   velmora_resources_test ICO_FILE
+//   velmora_resources_test ICO_FILE [PROGRAM.exe]
 // ICO_FILE is the icon file the script names; its directory says which sizes to expect.
+// PROGRAM.exe, when given, is read instead of this program, as a data file.
 
 #include <windows.h>
 
@@ -21,6 +22,23 @@
 namespace {
 
 std::string gIcoFile;
+std::wstring gProgram;  // empty: this program itself
+
+std::wstring programPath() {
+    if (!gProgram.empty())
+        return gProgram;
+    wchar_t self[MAX_PATH];
+    GetModuleFileNameW(nullptr, self, MAX_PATH);
+    return self;
+}
+
+HMODULE programModule() {
+    if (gProgram.empty())
+        return GetModuleHandleW(nullptr);
+    static const HMODULE loaded =
+        LoadLibraryExW(gProgram.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE);
+    return loaded;
+}
 
 std::string utf8(std::wstring_view w) {
     const int n = WideCharToMultiByte(CP_UTF8, 0, w.data(), static_cast<int>(w.size()), nullptr, 0, nullptr, nullptr);
@@ -29,12 +47,11 @@ std::string utf8(std::wstring_view w) {
     return s;
 }
 
-std::vector<unsigned char> ownVersionRecord() {
-    wchar_t self[MAX_PATH];
-    GetModuleFileNameW(nullptr, self, MAX_PATH);
+std::vector<unsigned char> versionRecord() {
+    const std::wstring path = programPath();
     DWORD ignored = 0;
-    std::vector<unsigned char> data(GetFileVersionInfoSizeW(self, &ignored));
-    if (data.empty() || !GetFileVersionInfoW(self, 0, static_cast<DWORD>(data.size()), data.data()))
+    std::vector<unsigned char> data(GetFileVersionInfoSizeW(path.c_str(), &ignored));
+    if (data.empty() || !GetFileVersionInfoW(path.c_str(), 0, static_cast<DWORD>(data.size()), data.data()))
         data.clear();
     return data;
 }
@@ -70,7 +87,7 @@ Node parse(const unsigned char* base, std::size_t at) {
 }
 
 TEST(VersionRecord, FixedPartCarriesTheVersionAndKind) {
-    const auto data = ownVersionRecord();
+    const auto data = versionRecord();
     ASSERT_FALSE(data.empty());
     VS_FIXEDFILEINFO* fixed = nullptr;
     UINT size = 0;
@@ -88,7 +105,7 @@ TEST(VersionRecord, FixedPartCarriesTheVersionAndKind) {
 }
 
 TEST(VersionRecord, OneItalianTranslationInCodePage1252) {
-    const auto data = ownVersionRecord();
+    const auto data = versionRecord();
     ASSERT_FALSE(data.empty());
     WORD* pair = nullptr;
     UINT size = 0;
@@ -99,7 +116,7 @@ TEST(VersionRecord, OneItalianTranslationInCodePage1252) {
 }
 
 TEST(VersionRecord, StringBlockHoldsExactlyTheExpectedTexts) {
-    const auto data = ownVersionRecord();
+    const auto data = versionRecord();
     ASSERT_FALSE(data.empty());
     const Node root = parse(data.data(), 0);
     EXPECT_EQ(root.key, L"VS_VERSION_INFO");
@@ -177,7 +194,8 @@ TEST(Icon, GroupHoldsEverySizeOfTheIconFileAndEachLoads) {
     const std::vector<IconSize> fileSizes = icoFileSizes(gIcoFile);
     ASSERT_FALSE(fileSizes.empty()) << gIcoFile;
 
-    const HMODULE self = GetModuleHandleW(nullptr);
+    const HMODULE self = programModule();
+    ASSERT_TRUE(self);
     std::vector<std::wstring> groups;
     EnumResourceNamesW(self, RT_GROUP_ICON, collectName, reinterpret_cast<LONG_PTR>(&groups));
     ASSERT_EQ(groups.size(), 1u);  // the first group is the one the shell shows
@@ -229,10 +247,16 @@ TEST(Icon, GroupHoldsEverySizeOfTheIconFileAndEachLoads) {
 
 int main(int argc, char** argv) {
     testing::InitGoogleTest(&argc, argv);
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: %s ICO_FILE\n", argv[0]);
+    if (argc != 2 && argc != 3) {
+        std::fprintf(stderr, "usage: %s ICO_FILE [PROGRAM.exe]\n", argv[0]);
         return 2;
     }
     gIcoFile = argv[1];
+    if (argc == 3) {
+        const int n = MultiByteToWideChar(CP_ACP, 0, argv[2], -1, nullptr, 0);
+        gProgram.resize(static_cast<std::size_t>(n));
+        MultiByteToWideChar(CP_ACP, 0, argv[2], -1, gProgram.data(), n);
+        gProgram.pop_back();  // the terminating null
+    }
     return RUN_ALL_TESTS();
 }
