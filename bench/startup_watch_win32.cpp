@@ -11,58 +11,35 @@
 #include <cstdlib>
 #include <string>
 
+#include "startup_window.h"
+
 namespace {
-
-struct Search {
-    DWORD pid;
-    HWND found;
-};
-
-BOOL CALLBACK findShown(HWND hwnd, LPARAM param) {
-    auto* search = reinterpret_cast<Search*>(param);
-    DWORD pid = 0;
-    GetWindowThreadProcessId(hwnd, &pid);
-    if (pid == search->pid && IsWindowVisible(hwnd)) {
-        search->found = hwnd;
-        return FALSE;
-    }
-    return TRUE;
-}
 
 // false when the program showed no window within 30 s
 bool startOnce(const char* program, DWORD settleMs, long long& micros, long long& kib) {
     LARGE_INTEGER frequency, start, shown;
     QueryPerformanceFrequency(&frequency);
-    std::string commandLine = std::string("\"") + program + "\"";
-    STARTUPINFOA startup{};
-    startup.cb = sizeof startup;
     PROCESS_INFORMATION process{};
     QueryPerformanceCounter(&start);
-    if (!CreateProcessA(program, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
-                        &process))
+    if (!velmora_wine::startProgram(program, std::string("\"") + program + "\"", process))
         return false;
-    Search search{process.dwProcessId, nullptr};
     // a millisecond's steps: far below the start-up times compared
-    for (int i = 0; i < 30000 && !search.found; ++i) {
-        EnumWindows(findShown, reinterpret_cast<LPARAM>(&search));
-        if (!search.found && WaitForSingleObject(process.hProcess, 1) == WAIT_OBJECT_0)
-            break;
-    }
+    const HWND window = velmora_wine::waitForWindow(process, nullptr, 1);
     QueryPerformanceCounter(&shown);
     micros = (shown.QuadPart - start.QuadPart) * 1000000 / frequency.QuadPart;
-    if (search.found) {
+    if (window) {
         Sleep(settleMs);
         PROCESS_MEMORY_COUNTERS memory{};
         memory.cb = sizeof memory;
         GetProcessMemoryInfo(process.hProcess, &memory, sizeof memory);
         kib = static_cast<long long>(memory.WorkingSetSize / 1024);
-        PostMessageA(search.found, WM_CLOSE, 0, 0);
+        PostMessageA(window, WM_CLOSE, 0, 0);
     }
     if (WaitForSingleObject(process.hProcess, 10000) != WAIT_OBJECT_0)
         TerminateProcess(process.hProcess, 1);
     CloseHandle(process.hThread);
     CloseHandle(process.hProcess);
-    return search.found != nullptr;
+    return window != nullptr;
 }
 
 }  // namespace

@@ -101,6 +101,8 @@ find_file(VELMORA_QTBASE_IT qtbase_it.qm PATHS /usr/share/qt6/translations NO_DE
     DOC "Qt's Italian catalogue (Debian's qt6-translations-l10n)")
 if(VELMORA_QTBASE_IT)
     install(FILES ${VELMORA_QTBASE_IT} DESTINATION translations COMPONENT ${_component})
+    # and beside the build's own programs, which Qt's project set-up puts in one folder
+    configure_file(${VELMORA_QTBASE_IT} ${CMAKE_RUNTIME_OUTPUT_DIRECTORY}/translations/qtbase_it.qm COPYONLY)
     execute_process(COMMAND dpkg-query -W "-f=\${source:Package} \${source:Version}" qt6-translations-l10n
         OUTPUT_VARIABLE VELMORA_QT_TRANSLATIONS_SOURCE ERROR_QUIET)
 else()

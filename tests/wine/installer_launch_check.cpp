@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "installer_window.h"
+#include "startup_window.h"
 
 namespace {
 
@@ -41,7 +41,7 @@ int main(int argc, char* argv[]) {
         std::printf("FAIL: %s does not start (error %lu)\n", exe.c_str(), GetLastError());
         return 1;
     }
-    const HWND window = velmora_wine::waitForMainWindow(process);
+    const HWND window = velmora_wine::waitForWindow(process);
     if (!window) {
         DWORD status = 0;
         GetExitCodeProcess(process.hProcess, &status);

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "installer_window.h"
+#include "startup_window.h"
 
 namespace {
 
@@ -62,7 +62,7 @@ int main(int argc, char* argv[]) {
         std::fprintf(stderr, "%s does not start (error %lu)\n", argv[2], GetLastError());
         return 1;
     }
-    const HWND window = velmora_wine::waitForMainWindow(process);
+    const HWND window = velmora_wine::waitForWindow(process);
     bool shot = false;
     if (window) {
         Sleep(1000);  // painted, the caption included
