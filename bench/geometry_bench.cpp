@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "geometry/classic.h"
 #include "geometry/locator.h"
 #include "geometry/qrb.h"
 
@@ -50,17 +51,22 @@ void BM_DecodeOnly(benchmark::State& state) {
 }
 BENCHMARK(BM_DecodeOnly);
 
-void BM_ComputeQrbOnly(benchmark::State& state) {
+// A computation alone, on points decoded beforehand: ComputeQrb, or the short and long
+// paths and the miles from one solution (what the window and velmora-qrb compute per pair
+// besides the ellipsoid).
+template <auto compute>
+void onDecodedPoints(benchmark::State& state) {
     std::vector<std::pair<velmora::GeoPoint, velmora::GeoPoint>> points;
     for (const auto& [a, b] : pairs())
         points.emplace_back(velmora::DecodeLocator(a), velmora::DecodeLocator(b));
     std::size_t i = 0;
     for (auto _ : state) {
-        benchmark::DoNotOptimize(velmora::ComputeQrb(points[i].first, points[i].second));
+        benchmark::DoNotOptimize(compute(points[i].first, points[i].second));
         i = (i + 1) % points.size();
     }
 }
-BENCHMARK(BM_ComputeQrbOnly);
+BENCHMARK(onDecodedPoints<&velmora::ComputeQrb>)->Name("BM_ComputeQrbOnly");
+BENCHMARK(onDecodedPoints<&velmora::ComputeClassic>)->Name("BM_AllClassicResultsOnly");
 
 // The arguments of every maths-library call one computation makes, worked out beforehand,
 // so that the bare loop below pays for the calls and nothing else.

@@ -2,15 +2,17 @@
 # Prints what velmora-qrb costs beyond its computations: the time of `--tsv` over
 # 1,000,000 pairs against the computations alone, and its peak memory for 10,000,000
 # pairs against 100,000; then the geometry benchmark's ratio of two decodes and
-# ComputeQrb to the bare maths calls.
-# Usage: bench/qrb_tool.sh [BUILD_DIR]   (a release build: cmake --preset release)
+# ComputeQrb to the bare maths calls. Given a second build (of an earlier version, say),
+# it also prints the cost per row of each and their ratio, from the same run's pairs.
+# Usage: bench/qrb_tool.sh [BUILD_DIR [BEFORE_BUILD_DIR]]   (release builds: cmake --preset release)
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 build=${1:-$here/../build/release}
+before=${2:-}
 tool=$build/qrbtool/velmora-qrb
 alone=$build/bench/qrb_compute_only
 geometry=$build/bench/geometry_bench
-for f in "$tool" "$alone" "$geometry"; do
+for f in "$tool" "$alone" "$geometry" ${before:+"$before/qrbtool/velmora-qrb" "$before/bench/qrb_compute_only"}; do
     [[ -x $f ]] || { echo "missing $f: build the release preset first" >&2; exit 1; }
 done
 work=$(mktemp -d)
@@ -48,21 +50,39 @@ seconds() {  # best of three wall-clock runs of the command, in seconds
     awk -v us="$best" 'BEGIN { printf "%.3f", us / 1e6 }'
 }
 
-best_alone=""
-for _ in 1 2 3; do
-    t=$("$alone" "$work/pairs" 2>/dev/null)
-    if [[ -z $best_alone ]] || awk -v a="$t" -v b="$best_alone" 'BEGIN { exit !(a < b) }'; then
-        best_alone=$t
-    fi
-done
-tool_s=$(seconds bash -c "'$tool' --tsv <'$work/pairs'")
+compute_seconds() {  # best of three runs of a build's computations alone
+    local best=""
+    for _ in 1 2 3; do
+        local t
+        t=$("$1" "$work/pairs" 2>/dev/null)
+        if [[ -z $best ]] || awk -v a="$t" -v b="$best" 'BEGIN { exit !(a < b) }'; then
+            best=$t
+        fi
+    done
+    echo "$best"
+}
+
+# --quiet: the 8-character locators would each be warned of, which is not the cost measured
+# here (an earlier build may not know the option, nor warn)
+quiet() { "$1" --quiet JN61FV JN61FV >/dev/null 2>&1 && echo --quiet; }
+
+best_alone=$(compute_seconds "$alone")
+tool_s=$(seconds bash -c "'$tool' $(quiet "$tool") --tsv <'$work/pairs'")
+if [[ -n $before ]]; then
+    before_alone=$(compute_seconds "$before/bench/qrb_compute_only")
+    before_tool=$(seconds bash -c "'$before/qrbtool/velmora-qrb' $(quiet "$before/qrbtool/velmora-qrb") --tsv <'$work/pairs'")
+    awk -v t="$tool_s" -v c="$best_alone" -v bt="$before_tool" -v bc="$before_alone" 'BEGIN {
+        printf "per row, before: tool %.0f ns, computations %.0f ns; now: tool %.0f ns, computations %.0f ns\n", bt * 1000, bc * 1000, t * 1000, c * 1000
+        printf "now / before: tool %.3f, computations %.3f\n", t / bt, c / bc
+    }'
+fi
 awk -v t="$tool_s" -v c="$best_alone" \
     'BEGIN { printf "velmora-qrb --tsv, 1000000 pairs: %.3f s; computations alone %.3f s; ratio %.2f (at most 1.5)\n", t, c, t / c }'
 
 peak_kib() {  # peak resident memory of the tool over COPIES copies of the 100,000 pairs
     local copies=$1
     { for ((i = 0; i < copies; i++)); do cat "$work/pairs100k"; done; } |
-        /usr/bin/time -f %M -o "$work/rss" "$tool" --tsv >/dev/null
+        /usr/bin/time -f %M -o "$work/rss" "$tool" --quiet --tsv >/dev/null
     cat "$work/rss"
 }
 small=$(peak_kib 1)

@@ -46,3 +46,16 @@ function(velmora_escape_roff out value)
     string(REPLACE "-" "\\-" v "${v}")
     set(${out} "${v}" PARENT_SCOPE)
 endfunction()
+
+# The display name of a "name <address>" contact (Debian's Maintainer field, a changelog's
+# trailer, a copyright file's Upstream-Contact) as an RFC 5322 phrase: as it is when it is
+# words of atom characters, otherwise quoted, with '\' and '"' as quoted pairs.
+function(velmora_escape_phrase out value)
+    if(NOT value MATCHES "[][()<>:;@\\,.\"]" AND NOT value MATCHES "^ | $|  ")
+        set(${out} "${value}" PARENT_SCOPE)
+        return()
+    endif()
+    string(REPLACE "\\" "\\\\" v "${value}")
+    string(REPLACE "\"" "\\\"" v "${v}")
+    set(${out} "\"${v}\"" PARENT_SCOPE)
+endfunction()

@@ -14,6 +14,7 @@ include(${CMAKE_CURRENT_LIST_DIR}/Escape.cmake)
 foreach(setting VELMORA_HOME_URL VELMORA_AUTHOR_NAME VELMORA_AUTHOR_CALL VELMORA_AUTHOR_EMAIL)
     velmora_check_setting(${setting} "${${setting}}")
 endforeach()
+velmora_normal_url(VELMORA_HOME_URL "${VELMORA_HOME_URL}")  # the cache keeps what was typed
 
 # The version record's forms of the project version: 1.2.3 gives "1,2,3,0" and "1.02".
 set(_tweak "${PROJECT_VERSION_TWEAK}")
@@ -37,6 +38,7 @@ foreach(value HOME_URL AUTHOR_NAME AUTHOR_CALL AUTHOR_EMAIL APP_ID LICENSE CREDI
     velmora_escape_desktop(${var}_DESKTOP_ITEM "${${var}}" LIST)
     velmora_escape_rc(${var}_RC "${${var}}")
     velmora_escape_roff(${var}_ROFF "${${var}}")
+    velmora_escape_phrase(${var}_PHRASE "${${var}}")
 endforeach()
 
 # The settings as a header: #include "settings/build_settings.h".

@@ -9,7 +9,8 @@ namespace velmora {
 /// Qrb:          distance in kilometres, 20016 to 40032.
 /// LocalAzi:     azimuth at home, degrees clockwise from north, 0 to 359.
 /// DXAzi:        azimuth at DX, 0 to 359.
-/// HasDirection: false when the points coincide: the long path is then the whole
+/// HasDirection: false when the points coincide (the same latitude and longitude, or an
+///               arc ComputeQrb takes as zero): the long path is then the whole
 ///               circumference, in no particular direction, and both azimuths are 0.
 struct LongPathResult {
     double Qrb;
@@ -28,10 +29,11 @@ struct LongPathResult {
 ///              circumference, 40032.25 km, within 1 km; each azimuth is ComputeQrb's
 ///              plus 180, modulo 360 (a short bearing of 360 gives 180, one of 180 gives 0).
 ///
-/// Points that ComputeQrb takes as coincident (its results 0, 0, 0 from a zero arc) give
-/// 40032 km without direction. Points a hair apart whose short distance rounds to 0 still
-/// have the direction their short bearings give. Non-finite coordinates give 0, 0, 0
-/// without direction.
+/// Points that ComputeQrb takes as coincident (its results 0, 0, 0 from a zero arc) and
+/// equal points whatever ComputeQrb makes of them (rounding may leave a tiny arc and
+/// bearings of 0 or 360) give 40032 km without direction. Distinct points a hair apart
+/// whose short distance rounds to 0 still have the direction their short bearings give.
+/// Non-finite coordinates give 0, 0, 0 without direction.
 LongPathResult ComputeLongPath(GeoPoint home, GeoPoint dx);
 
 /// The distance of ComputeQrb in statute miles (1 mile = 1.609344 km), rounded as the

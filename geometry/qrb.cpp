@@ -3,11 +3,19 @@
 #include <cmath>
 #include <limits>
 
-#include "classic_arc.h"
+#include "classic.h"
 
 namespace velmora {
-namespace classic {
 namespace {
+
+// The 8-digit value the results were always computed with; the full-precision pi would
+// move some shown numbers by one.
+constexpr double kPi = 3.1415926;
+constexpr double kEarthRadiusKm = 6371.33;
+constexpr double kKmPerMile = 1.609344;
+
+// floor(x + 0.5), the rounding of every classic result.
+double Rounded(double x) { return std::floor(x + 0.5); }
 
 // Stands in for 1 under the arc sine's square root, so that |s| = 1 yields atan(100).
 constexpr double kArcSineGuard = 1.0001;
@@ -68,26 +76,35 @@ double azimuth(const Trig& a, const Trig& b, double sinDLon, double sinD, double
     return Rounded(180 * angle / kPi);
 }
 
+// The long path's bearing from a short one, a whole number in 0..360: what
+// fmod(bearing + 180, 360) gives, without the division.
+double opposite(double bearing) {
+    const double turned = bearing + 180;
+    return turned >= 360 ? turned - 360 : turned;
+}
+
 }  // namespace
 
-double Rounded(double x) { return std::floor(x + 0.5); }
-
-double Arc(const GeoPoint& home, const GeoPoint& dx) { return geometryOf(home, dx).d; }
-
-}  // namespace classic
-
-QrbResult ComputeQrb(const GeoPoint& home, const GeoPoint& dx) {
-    using namespace classic;
+ClassicResults ComputeClassic(const GeoPoint& home, const GeoPoint& dx) {
     const Geometry g = geometryOf(home, dx);
-    if (g.d == 0 || std::isnan(g.d))
-        return {0, 0, 0};
+    ClassicResults r{g.d, {0, 0, 0}, {0, 0, 0, false}, 0};
+    if (std::isnan(g.d))
+        return r;
+    r.longPath.Qrb = Rounded(kEarthRadiusKm * (2 * kPi - g.d));
+    r.miles = Rounded(kEarthRadiusKm * g.d / kKmPerMile);
+    if (g.d == 0)
+        return r;
 
     const double cosD = std::cos(g.d);
-    QrbResult r;
-    r.Qrb = Rounded(kEarthRadiusKm * g.d);
-    r.LocalAzi = azimuth(g.p1, g.p2, g.sinDLon, g.sinD, cosD);
-    r.DXAzi = azimuth(g.p2, g.p1, -g.sinDLon, g.sinD, cosD);
+    r.qrb.Qrb = Rounded(kEarthRadiusKm * g.d);
+    r.qrb.LocalAzi = azimuth(g.p1, g.p2, g.sinDLon, g.sinD, cosD);
+    r.qrb.DXAzi = azimuth(g.p2, g.p1, -g.sinDLon, g.sinD, cosD);
+    // one point twice may leave an arc of rounding noise, but no way to set out along it
+    if (home.lat != dx.lat || home.lon != dx.lon)
+        r.longPath = {r.longPath.Qrb, opposite(r.qrb.LocalAzi), opposite(r.qrb.DXAzi), true};
     return r;
 }
+
+QrbResult ComputeQrb(const GeoPoint& home, const GeoPoint& dx) { return ComputeClassic(home, dx).qrb; }
 
 }  // namespace velmora

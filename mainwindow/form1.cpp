@@ -8,12 +8,10 @@
 #include <QPushButton>
 #include <QToolTip>
 
-#include "geometry/codepage.h"
-#include "geodesic/wgs84.h"
+#include "geodesic/pair.h"
 #include "geometry/coordinate_report.h"
-#include "geometry/longpath.h"
 #include "geometry/maidenhead.h"
-#include "geometry/qrb.h"
+#include "geometry/window_field.h"
 #include "infowindow/infofrm.h"
 #include "mainwindow/qrbmdl/qrbmdl.h"
 #include "mainwindow/toolkit/toolkit.h"
@@ -24,23 +22,6 @@
 namespace velmora {
 namespace {
 
-// Positions and sizes in twips, relative to the client area or, inside Frame1, to the frame.
-struct Placement {
-    const char* name;
-    int left, top, width, height;
-};
-
-constexpr Placement kLayout[] = {
-    {"OnTopChk", 2640, 2400, 2775, 315},  {"VopHomePct", 240, 1080, 1815, 1575},
-    {"Command1", 3720, 5160, 1455, 375},  {"Command2", 2040, 5160, 1455, 375},
-    {"esegui", 360, 5160, 1455, 375},     {"DxLocator", 4200, 1800, 1095, 390},
-    {"LxLocator", 4200, 1200, 1095, 390}, {"Frame1", 240, 2760, 5055, 2175},
-    {"SSDXAzi", 3840, 1680, 1215, 375},   {"SSLocalAzi", 3840, 1080, 1215, 375},
-    {"SSQRB", 3840, 480, 1215, 375},      {"Label6", 480, 1680, 3015, 375},
-    {"Label5", 600, 1080, 3015, 375},     {"Label4", 600, 480, 2895, 375},
-    {"Label3", 2685, 1920, 1365, 300},    {"Label2", 2280, 1320, 1815, 300},
-    {"Label1", 705, 360, 4125, 435},
-};
 constexpr int kClientWidth = 5550;
 constexpr int kClientHeight = 5910;
 constexpr int kLocatorLength = 6;
@@ -56,8 +37,17 @@ QFont sansSerif(double points, bool bold = true, bool italic = false) {
     return DesignFont(QStringLiteral("MS Sans Serif"), points, bold, italic);
 }
 
-QLabel* label(QWidget* parent, const char* name, const QString& caption, const QFont& font) {
-    auto* l = Named(new QLabel(caption, parent), name);
+// Makes, names and places a control (twips, relative to the client area or, inside
+// Frame1, to the frame).
+template <typename W>
+W* placed(W* w, const char* name, int left, int top, int width, int height) {
+    Named(w, name)->setGeometry(TwipsRect(left, top, width, height));
+    return w;
+}
+
+QLabel* label(QWidget* parent, const char* name, const QString& caption, const QFont& font, int left, int top,
+              int width, int height) {
+    auto* l = placed(new QLabel(caption, parent), name, left, top, width, height);
     l->setFont(font);
     l->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     return l;
@@ -71,11 +61,11 @@ struct ResultTips {
     QString qrb, localAzi, dxAzi;
 };
 
-ResultTips resultTips(GeoPoint home, GeoPoint dx) {
+ResultTips resultTips(const PairResults& pair) {
     const QChar degree(0x00B0);
-    const LongPathResult longPath = ComputeLongPath(home, dx);
-    const Wgs84Result wgs84 = ComputeWgs84(ToLatLon(home), ToLatLon(dx));
-    const QString miles = QStringLiteral("In miglia: %1 mi").arg(shownNumber(ComputeQrbMiles(home, dx)));
+    const LongPathResult& longPath = pair.longPath;
+    const Wgs84Result& wgs84 = pair.wgs84;
+    const QString miles = QStringLiteral("In miglia: %1 mi").arg(shownNumber(pair.miles));
     const QString ellipsoid = QStringLiteral("WGS84: %1 km").arg(wgs84.km, 0, 'f', 1);
     if (!longPath.HasDirection) {
         const QString same = QStringLiteral("Percorso lungo e WGS84: nessuna direzione, i due punti coincidono");
@@ -110,9 +100,9 @@ void showHint(QWidget* field, const QString& hint) {
     field->setAccessibleDescription(hint);
 }
 
-std::string fieldCodes(const QString& text) {
+GeoPoint decodeField(const QString& text) {
     const QList<uint> ucs4 = text.toUcs4();
-    return ToCodePage1252(std::u32string(ucs4.begin(), ucs4.end()));
+    return DecodeField(std::u32string(ucs4.begin(), ucs4.end()));
 }
 
 }  // namespace
@@ -126,8 +116,7 @@ Form1::Form1(PlatformCalls& platform, QWidget* parent) : QMainWindow(parent), pl
     setFont(DefaultDesignFont());
     QToolTip::setFont(DefaultDesignFont());
     createControls();
-    layOutControls();
-    connectEvents();
+    fitAndOrder();
     LxLocator->setFocus();
     Form_Load();
 }
@@ -137,32 +126,44 @@ Form1::~Form1() = default;
 void Form1::createControls() {
     mnuFile = Named(menuBar()->addMenu(QStringLiteral("&File")), "mnuFile");
     mnuFileEsci = Named(mnuFile->addAction(QStringLiteral("&Uscita Programma")), "mnuFileEsci");
+    connect(mnuFileEsci, &QAction::triggered, this, &Form1::mnuFileEsci_Click);
     mnuInfo = Named(menuBar()->addMenu(QStringLiteral("&?")), "mnuInfo");
     mnuAbout = Named(mnuInfo->addAction(QStringLiteral("Infos...")), "mnuAbout");
+    connect(mnuAbout, &QAction::triggered, this, &Form1::mnuAbout_Click);
 
     auto* client = new QWidget(this);
     client->setObjectName(QStringLiteral("Form1Client"));
     client->setFixedSize(TwipsToPixels(kClientWidth), TwipsToPixels(kClientHeight));
     setCentralWidget(client);
 
-    OnTopChk = Named(new ClickOnChangeCheckBox(QStringLiteral("Sempre in primo piano"), client), "OnTopChk");
+    OnTopChk = placed(new ClickOnChangeCheckBox(QStringLiteral("Sempre in primo piano"), client), "OnTopChk", 2640,
+                      2400, 2775, 315);
     OnTopChk->setFont(sansSerif(9.75));
+    connect(OnTopChk, &ClickOnChangeCheckBox::Click, this, &Form1::OnTopChk_Click);
 
-    VopHomePct = Named(new PictureBox(client), "VopHomePct");
+    VopHomePct = placed(new PictureBox(client), "VopHomePct", 240, 1080, 1815, 1575);
     VopHomePct->setPixmap(LoadPicture(u"house"));
     VopHomePct->setToolTip(QStringLiteral("Clicca e visita il mio sito!"));
     VopHomePct->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     VopHomePct->setAutoFillBackground(true);
     SetColor(VopHomePct, QPalette::Window, kLightYellow);
+    connect(VopHomePct, &PictureBox::Click, this, &Form1::VopHomePct_Click);
 
-    Command1 = Named(new QPushButton(QStringLiteral("Fine Programma"), client), "Command1");
-    Command2 = Named(new QPushButton(QStringLiteral("Coordinate"), client), "Command2");
-    esegui = Named(new QPushButton(QStringLiteral("Esegue Calcoli."), client), "esegui");
+    Command1 = placed(new QPushButton(QStringLiteral("Fine Programma"), client), "Command1", 3720, 5160, 1455, 375);
+    connect(Command1, &QPushButton::clicked, this, &Form1::Command1_Click);
+    Command2 = placed(new QPushButton(QStringLiteral("Coordinate"), client), "Command2", 2040, 5160, 1455, 375);
     Command2->setEnabled(false);
+    connect(Command2, &QPushButton::clicked, this, &Form1::Command2_Click);
+    esegui = placed(new QPushButton(QStringLiteral("Esegue Calcoli."), client), "esegui", 360, 5160, 1455, 375);
     esegui->setEnabled(false);
+    connect(esegui, &QPushButton::clicked, this, &Form1::esegui_Click);
 
-    DxLocator = Named(new FocusLossTextBox(client), "DxLocator");
-    LxLocator = Named(new FocusLossTextBox(client), "LxLocator");
+    DxLocator = placed(new FocusLossTextBox(client), "DxLocator", 4200, 1800, 1095, 390);
+    connect(DxLocator, &QLineEdit::textChanged, this, &Form1::DxLocator_Change);
+    connect(DxLocator, &FocusLossTextBox::LostFocus, this, &Form1::DxLocator_LostFocus);
+    LxLocator = placed(new FocusLossTextBox(client), "LxLocator", 4200, 1200, 1095, 390);
+    connect(LxLocator, &QLineEdit::textChanged, this, &Form1::LxLocator_Change);
+    connect(LxLocator, &FocusLossTextBox::LostFocus, this, &Form1::LxLocator_LostFocus);
     for (FocusLossTextBox* box : {DxLocator, LxLocator}) {
         box->setMaxLength(kLocatorLength);
         box->setPositionAlphabets(kLocatorAlphabets);
@@ -171,21 +172,23 @@ void Form1::createControls() {
         SetColor(box, QPalette::Text, Qt::black);
     }
 
-    Frame1 = Named(new QGroupBox(QStringLiteral("Calcoli Eseguiti:"), client), "Frame1");
+    Frame1 = placed(new QGroupBox(QStringLiteral("Calcoli Eseguiti:"), client), "Frame1", 240, 2760, 5055, 2175);
     Frame1->setFont(sansSerif(9.75, true, true));
-    SSDXAzi = label(Frame1, "SSDXAzi", QStringLiteral("000"), sansSerif(12));
-    SSLocalAzi = label(Frame1, "SSLocalAzi", QStringLiteral("000"), sansSerif(12));
-    SSQRB = label(Frame1, "SSQRB", QStringLiteral("000"), sansSerif(12));
-    Label6 = label(Frame1, "Label6", QStringLiteral("AZIMUT Stazione DX:"), sansSerif(9.75));
-    Label5 = label(Frame1, "Label5", QStringLiteral("AZIMUT Stazione Locale:"), sansSerif(9.75));
-    Label4 = label(Frame1, "Label4", QStringLiteral("QRB (in Km.)"), sansSerif(9.75));
+    SSDXAzi = label(Frame1, "SSDXAzi", QStringLiteral("000"), sansSerif(12), 3840, 1680, 1215, 375);
+    SSLocalAzi = label(Frame1, "SSLocalAzi", QStringLiteral("000"), sansSerif(12), 3840, 1080, 1215, 375);
+    SSQRB = label(Frame1, "SSQRB", QStringLiteral("000"), sansSerif(12), 3840, 480, 1215, 375);
+    Label6 = label(Frame1, "Label6", QStringLiteral("AZIMUT Stazione DX:"), sansSerif(9.75),
+                   480, 1680, 3015, 375);
+    Label5 = label(Frame1, "Label5", QStringLiteral("AZIMUT Stazione Locale:"), sansSerif(9.75),
+                   600, 1080, 3015, 375);
+    Label4 = label(Frame1, "Label4", QStringLiteral("QRB (in Km.)"), sansSerif(9.75), 600, 480, 2895, 375);
 
-    Label3 = label(client, "Label3", QStringLiteral("DX Locator:"), sansSerif(12));
-    Label2 = label(client, "Label2", QStringLiteral("Home Locator:"), sansSerif(12));
+    Label3 = label(client, "Label3", QStringLiteral("DX Locator:"), sansSerif(12), 2685, 1920, 1365, 300);
+    Label2 = label(client, "Label2", QStringLiteral("Home Locator:"), sansSerif(12), 2280, 1320, 1815, 300);
     Line2 = Named(new LineControl(TwipsPoint(5520, 380), TwipsPoint(120, 380), 2, client), "Line2");
     Line1 = Named(new LineControl(TwipsPoint(120, 800), TwipsPoint(5520, 800), 2, client), "Line1");
     Label1 = label(client, "Label1", QStringLiteral("Calcolo Azimut e QRB..."),
-                   DesignFont(QStringLiteral("Arial"), 18, true));
+                   DesignFont(QStringLiteral("Arial"), 18, true), 705, 360, 4125, 435);
     SetColor(Label1, QPalette::WindowText, kBlue);
 
     new DefaultButtonKeys(this, esegui);
@@ -203,9 +206,7 @@ void Form1::nameResults() {
     SSDXAzi->setAccessibleName(Label6->text() + QLatin1Char(' ') + SSDXAzi->text());
 }
 
-void Form1::layOutControls() {
-    for (const Placement& p : kLayout)
-        findChild<QWidget*>(QLatin1String(p.name))->setGeometry(TwipsRect(p.left, p.top, p.width, p.height));
+void Form1::fitAndOrder() {
     FitFontsToBoxes(centralWidget());
     // these labels size themselves to their text from their top left corner
     for (QLabel* autoSized : {Label1, Label2, Label3})
@@ -219,20 +220,6 @@ void Form1::layOutControls() {
     setTabOrder(Command2, Command1);
     setTabOrder(Command1, VopHomePct);
     setTabOrder(VopHomePct, OnTopChk);
-}
-
-void Form1::connectEvents() {
-    connect(LxLocator, &QLineEdit::textChanged, this, &Form1::LxLocator_Change);
-    connect(DxLocator, &QLineEdit::textChanged, this, &Form1::DxLocator_Change);
-    connect(LxLocator, &FocusLossTextBox::LostFocus, this, &Form1::LxLocator_LostFocus);
-    connect(DxLocator, &FocusLossTextBox::LostFocus, this, &Form1::DxLocator_LostFocus);
-    connect(esegui, &QPushButton::clicked, this, &Form1::esegui_Click);
-    connect(Command2, &QPushButton::clicked, this, &Form1::Command2_Click);
-    connect(Command1, &QPushButton::clicked, this, &Form1::Command1_Click);
-    connect(mnuFileEsci, &QAction::triggered, this, &Form1::mnuFileEsci_Click);
-    connect(mnuAbout, &QAction::triggered, this, &Form1::mnuAbout_Click);
-    connect(OnTopChk, &ClickOnChangeCheckBox::Click, this, &Form1::OnTopChk_Click);
-    connect(VopHomePct, &PictureBox::Click, this, &Form1::VopHomePct_Click);
 }
 
 void Form1::closeEvent(QCloseEvent* event) {
@@ -280,18 +267,18 @@ void Form1::typeAndCompute(const QString& home, const QString& dx) {
 }
 
 void Form1::computeCommand() {
-    const GeoPoint home = DecodeLocator(fieldCodes(LxLocator->text()));
+    const GeoPoint home = decodeField(LxLocator->text());
     coords_.LxLon = home.lon;
     coords_.LxLat = home.lat;
-    const GeoPoint dx = DecodeLocator(fieldCodes(DxLocator->text()));
+    const GeoPoint dx = decodeField(DxLocator->text());
     coords_.DxLon = dx.lon;
     coords_.DxLat = dx.lat;
 
-    const QrbResult r = ComputeQrb(home, dx);
-    SSLocalAzi->setText(shownNumber(r.LocalAzi));
-    SSDXAzi->setText(shownNumber(r.DXAzi));
-    SSQRB->setText(shownNumber(r.Qrb));
-    const ResultTips tips = resultTips(home, dx);
+    const PairResults pair = ComputePair(home, dx);
+    SSLocalAzi->setText(shownNumber(pair.qrb.LocalAzi));
+    SSDXAzi->setText(shownNumber(pair.qrb.DXAzi));
+    SSQRB->setText(shownNumber(pair.qrb.Qrb));
+    const ResultTips tips = resultTips(pair);
     for (auto [result, tip] : {std::pair(SSQRB, tips.qrb), {SSLocalAzi, tips.localAzi}, {SSDXAzi, tips.dxAzi}}) {
         result->setToolTip(tip);
         result->setAccessibleDescription(tip);

@@ -45,8 +45,7 @@ protected:
 
 private:
     void createControls();
-    void layOutControls();
-    void connectEvents();
+    void fitAndOrder();
     void nameResults();
     void computeCommand();
     void enableCommands();
@@ -71,30 +70,30 @@ private:
     StationCoords coords_;
     std::int16_t OnTopFlag = 0;
 
-    QMenu* mnuFile = nullptr;
-    QAction* mnuFileEsci = nullptr;
-    QMenu* mnuInfo = nullptr;
-    QAction* mnuAbout = nullptr;
+    QMenu* mnuFile = nullptr;  // "&File"
+    QAction* mnuFileEsci = nullptr;  // "&Uscita Programma"
+    QMenu* mnuInfo = nullptr;  // "&?"
+    QAction* mnuAbout = nullptr;  // "Infos..."
 
-    ClickOnChangeCheckBox* OnTopChk = nullptr;
-    PictureBox* VopHomePct = nullptr;
-    QPushButton* Command1 = nullptr;
-    QPushButton* Command2 = nullptr;
-    QPushButton* esegui = nullptr;
-    FocusLossTextBox* DxLocator = nullptr;
-    FocusLossTextBox* LxLocator = nullptr;
-    QGroupBox* Frame1 = nullptr;
-    QLabel* SSDXAzi = nullptr;
-    QLabel* SSLocalAzi = nullptr;
-    QLabel* SSQRB = nullptr;
-    QLabel* Label6 = nullptr;
-    QLabel* Label5 = nullptr;
-    QLabel* Label4 = nullptr;
-    QLabel* Label3 = nullptr;
-    QLabel* Label2 = nullptr;
-    LineControl* Line2 = nullptr;
-    LineControl* Line1 = nullptr;
-    QLabel* Label1 = nullptr;
+    ClickOnChangeCheckBox* OnTopChk = nullptr;  // "Sempre in primo piano"
+    PictureBox* VopHomePct = nullptr;  // the house; opens the home page
+    QPushButton* Command1 = nullptr;  // "Fine Programma"
+    QPushButton* Command2 = nullptr;  // "Coordinate"
+    QPushButton* esegui = nullptr;  // "Esegue Calcoli.", the default button
+    FocusLossTextBox* DxLocator = nullptr;  // the DX locator
+    FocusLossTextBox* LxLocator = nullptr;  // the home locator
+    QGroupBox* Frame1 = nullptr;  // "Calcoli Eseguiti:"
+    QLabel* SSDXAzi = nullptr;  // DX azimuth
+    QLabel* SSLocalAzi = nullptr;  // local azimuth
+    QLabel* SSQRB = nullptr;  // distance in km
+    QLabel* Label6 = nullptr;  // "AZIMUT Stazione DX:"
+    QLabel* Label5 = nullptr;  // "AZIMUT Stazione Locale:"
+    QLabel* Label4 = nullptr;  // "QRB (in Km.)"
+    QLabel* Label3 = nullptr;  // "DX Locator:"
+    QLabel* Label2 = nullptr;  // "Home Locator:"
+    LineControl* Line2 = nullptr;  // rule above the title
+    LineControl* Line1 = nullptr;  // rule below the title
+    QLabel* Label1 = nullptr;  // "Calcolo Azimut e QRB..."
 };
 
 }  // namespace velmora

@@ -1,23 +1,17 @@
 // velmora-qrb: the window's numbers, and more, for one pair of locators or a stream of them.
-#ifdef _WIN32
-#include <io.h>
-#else
-#include <unistd.h>
-#endif
-
-#include <cerrno>
-#include <cstdarg>
 #include <cstdio>
-#include <cstring>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
-#ifdef _WIN32
-#include <fcntl.h>
-#include <io.h>
-#endif
+#include <system_error>
+#include <vector>
 
 #include "geometry/maidenhead.h"
+#include "qrbtool/adif.h"
+#include "qrbtool/edi.h"
+#include "qrbtool/input.h"
+#include "qrbtool/output.h"
 #include "qrbtool/row.h"
 #include "settings/build_settings.h"
 
@@ -26,260 +20,371 @@ namespace {
 using namespace velmora;
 using namespace velmora::qrbtool;
 
-constexpr const char* kName = "velmora-qrb";
 constexpr int kExitRefused = 1, kExitUsage = 2;
 
-#if defined(__GNUC__)
-#define VELMORA_PRINTF_LIKE(f, a) __attribute__((format(printf, f, a)))
-#else
-#define VELMORA_PRINTF_LIKE(f, a)
-#endif
-
-bool isTerminal(std::FILE* f) {
-#ifdef _WIN32
-    return _isatty(_fileno(f)) != 0;
-#else
-    return isatty(fileno(f)) != 0;
-#endif
-}
-
 const char kUsage[] =
-    "Uso: velmora-qrb [--tsv | --json] [--strict] HOME DX\n"
-    "     velmora-qrb [--tsv | --json] [--strict] [-] < coppie\n";
+    "Uso: velmora-qrb [--tsv | --json] [--strict] [--quiet] [--home HOME] HOME DX\n"
+    "     velmora-qrb [--tsv | --json] [--strict] [--quiet] --home HOME DX\n"
+    "     velmora-qrb [--tsv | --json] [--strict] [--quiet] [--home HOME] [-f FILE]... [-] < coppie\n"
+    "     velmora-qrb --edi FILE [--tsv | --json | --fix] [--home HOME] [-o USCITA]\n"
+    "     velmora-qrb --adif FILE [--json | --fix [--overwrite]] [--home HOME] [-o USCITA]\n";
 
 const char kHelp[] =
     "Calcola QRB (distanza) e azimut tra due locator, come Velmora, e in pi\xC3\xB9 il percorso\n"
     "lungo, le miglia e la distanza sull'ellissoide WGS84.\n"
     "\n"
-    "Senza HOME DX (o con -) legge dallo standard input una coppia per riga: due locator\n"
-    "separati da spazi o tab; le righe vuote e quelle che iniziano con # sono saltate.\n"
+    "Senza HOME DX (o con -) legge dallo standard input, o dai file di -f, una coppia per\n"
+    "riga: due locator separati da spazi o tab, o con --home anche il solo locator DX; le\n"
+    "righe vuote e quelle che iniziano con # sono saltate. L'input pu\xC3\xB2 essere UTF-8 (con o\n"
+    "senza BOM) o UTF-16 con BOM, con righe finite da LF, CR LF o CR.\n"
     "\n"
-    "  --tsv       una riga d'intestazione, poi una riga di valori separati da tab per coppia\n"
-    "  --json      un oggetto JSON per riga, con le stesse chiavi delle colonne di --tsv\n"
-    "  --strict    solo locator validi di 2, 4, 6, 8 o 10 caratteri, calcolati dal centro\n"
-    "              del quadrato; senza, i locator sono letti come li legge la finestra\n"
-    "  --help      mostra questo aiuto ed esce\n"
-    "  --version   mostra la versione ed esce\n"
+    "  --tsv            una riga d'intestazione, poi una riga di valori separati da tab\n"
+    "  --json           JSON Lines: un oggetto JSON per riga, con le chiavi di --tsv\n"
+    "  --strict         solo locator validi di 2, 4, 6, 8 o 10 caratteri, calcolati dal\n"
+    "                   centro del quadrato; senza, i locator sono letti come li legge la\n"
+    "                   finestra, con un avviso per chi non \xC3\xA8 un locator di 4 o 6 caratteri\n"
+    "  --quiet          nessun avviso (gli errori restano)\n"
+    "  --home HOME      il locator di casa per le righe che danno solo quello DX\n"
+    "  -f, --file FILE  legge le coppie da FILE (- per lo standard input); ripetibile\n"
+    "  --edi FILE       un log REG1TEST (EDI, - per lo standard input): lo ricalcola con la\n"
+    "                   regola della Regione 1 IARU e dice dove il dichiarato \xC3\xA8 diverso;\n"
+    "                   --tsv e --json danno una riga per QSO\n"
+    "  --adif FILE      un log ADIF (.adi): una riga per record con distanza e azimut WGS84\n"
+    "  --fix            riscrive il log con i valori ricalcolati (EDI: punti, CQSOP, CODXC,\n"
+    "                   CToSc; ADIF: DISTANCE dove manca), ogni altro byte com'era\n"
+    "  --overwrite      con --adif --fix, sostituisce anche i DISTANCE che ci sono\n"
+    "  -o FILE          scrive in FILE (sostituito solo a lavoro finito) invece che sullo\n"
+    "                   standard output\n"
+    "  -h, --help       mostra questo aiuto ed esce\n"
+    "  --version        mostra la versione ed esce\n"
     "\n"
-    "Stato d'uscita: 0 tutto calcolato, 1 qualche riga o locator rifiutato, 2 uso errato.\n";
+    "Stato d'uscita: 0 tutto calcolato, 1 qualche riga o locator rifiutato o un errore di\n"
+    "lettura o scrittura, 2 uso errato. Per --edi: 0 il log ha il punteggio dichiarato, 1 un\n"
+    "valore dichiarato \xC3\xA8 diverso o il log non si legge per intero, 2 non \xC3\xA8 REG1TEST.\n";
 
+enum class Action { Compute, Help, Version, Edi, Adif };
 enum class Format { Text, Tsv, Json };
 
+// The command line as read; a new mode is one more Action and its branch in main().
 struct Options {
+    Action action = Action::Compute;
     Format format = Format::Text;
     bool strict = false;
+    bool quiet = false;
+    std::optional<std::string> home;      // --home
+    std::vector<std::string> files;       // -f, in order
+    std::vector<std::string> positional;  // locators, or "-"
+    LogOptions log;                       // --edi, --adif
 };
 
-// Writes through one buffer: a row is a handful of bytes and stdio per field would cost
-// more than the maths. On a terminal every line goes out at once.
-class Output {
-public:
-    Output() : interactive_(isTerminal(stdout)) { buf_.reserve(kFlushAt + 4096); }
-    std::string& buffer() { return buf_; }
-    void endLine() {
-        buf_ += '\n';
-        if (interactive_ || buf_.size() >= kFlushAt)
-            flush();
-    }
-    // A message on standard error, after the rows before it, so that both keep their
-    // order when they go to the same place.
-    void complain(const char* format, ...) VELMORA_PRINTF_LIKE(2, 3) {
-        flush();
-        std::fflush(stdout);
-        std::fprintf(stderr, "%s: ", kName);
-        va_list args;
-        va_start(args, format);
-        std::vfprintf(stderr, format, args);
-        va_end(args);
-        std::fputc('\n', stderr);
-    }
-    bool finish() {
-        flush();
-        return std::fflush(stdout) == 0 && !std::ferror(stdout);
-    }
-
-private:
-    static constexpr std::size_t kFlushAt = 1 << 16;
-    void flush() {
-        std::fwrite(buf_.data(), 1, buf_.size(), stdout);
-        buf_.clear();
-    }
-    const bool interactive_;
-    std::string buf_;
+// Options, or what is wrong with the command line.
+struct Parsed {
+    Options options;
+    std::string problem;  // empty when the command line is fine
 };
 
-// The point a text stands for, or nothing after a message on standard error.
-std::optional<GeoPoint> decode(std::string_view text, const Options& options, long lineNumber, Output& out) {
-    if (!options.strict)
-        return DecodeAsTheWindow(text);
-    const LocatorParse parse = ParseLocator(text);
-    if (parse)
-        return ToGeoPoint(parse.square->centre);
-    const std::string message = LocatorErrorText(parse.error);
-    const int size = static_cast<int>(text.size());
-    if (lineNumber > 0)
-        out.complain("riga %ld: %.*s: %s", lineNumber, size, text.data(), message.c_str());
-    else
-        out.complain("%.*s: %s", size, text.data(), message.c_str());
+Parsed parseCommandLine(int argc, char** argv) {
+    Parsed p;
+    Options& o = p.options;
+    bool formatChosen = false, optionsEnd = false;
+    // the value of an option given as "--name VALUE" or "--name=VALUE"
+    auto value = [&](int& i, std::string_view arg, std::string_view name) -> std::optional<std::string> {
+        if (arg.size() > name.size() && arg.substr(0, name.size()) == name && arg[name.size()] == '=')
+            return std::string(arg.substr(name.size() + 1));
+        if (arg != name)
+            return std::nullopt;
+        if (i + 1 == argc) {
+            p.problem = "manca il valore di " + std::string(name);
+            return std::nullopt;
+        }
+        return std::string(argv[++i]);
+    };
+    for (int i = 1; i < argc && p.problem.empty(); ++i) {
+        const std::string_view arg = argv[i];
+        if (optionsEnd || arg.size() < 2 || arg[0] != '-') {
+            o.positional.emplace_back(arg);
+            continue;
+        }
+        if (arg == "--") {
+            optionsEnd = true;
+        } else if (arg == "--help" || arg == "-h") {
+            o.action = Action::Help;
+            return p;
+        } else if (arg == "--version") {
+            o.action = Action::Version;
+            return p;
+        } else if (arg == "--strict") {
+            o.strict = true;
+        } else if (arg == "--quiet") {
+            o.quiet = true;
+        } else if (arg == "--tsv" || arg == "--json") {
+            const Format f = arg == "--tsv" ? Format::Tsv : Format::Json;
+            if (formatChosen && f != o.format)
+                p.problem = "--tsv e --json si escludono";
+            o.format = f;
+            formatChosen = true;
+        } else if (auto home = value(i, arg, "--home")) {
+            o.home = std::move(*home);
+        } else if (auto edi = value(i, arg, "--edi")) {
+            p.problem = o.action == Action::Compute ? "" : "--edi e --adif si escludono";
+            o.action = Action::Edi;
+            o.log.input = std::move(*edi);
+        } else if (auto adif = value(i, arg, "--adif")) {
+            p.problem = o.action == Action::Compute ? "" : "--edi e --adif si escludono";
+            o.action = Action::Adif;
+            o.log.input = std::move(*adif);
+        } else if (auto output = value(i, arg, "-o")) {
+            o.log.output = std::move(*output);
+        } else if (arg == "--fix") {
+            o.log.fix = true;
+        } else if (arg == "--overwrite") {
+            o.log.overwrite = true;
+        } else if (auto file = value(i, arg, "--file")) {
+            o.files.push_back(std::move(*file));
+        } else if (arg.substr(0, 2) == "-f") {  // "-f FILE" or "-fFILE", as getopt reads it
+            if (arg.size() > 2)
+                o.files.emplace_back(arg.substr(2));
+            else if (i + 1 < argc)
+                o.files.emplace_back(argv[++i]);
+            else
+                p.problem = "manca il valore di -f";
+        } else if (p.problem.empty()) {
+            p.problem = "opzione sconosciuta: " + Printable(arg);
+        }
+    }
+    if (!p.problem.empty())
+        return p;
+    if (o.action == Action::Edi || o.action == Action::Adif) {
+        o.log.home = o.home.value_or("");
+        if (formatChosen)
+            o.log.format = o.format == Format::Tsv ? LogOptions::Format::Tsv : LogOptions::Format::Json;
+        if (!o.positional.empty() || !o.files.empty())
+            p.problem = "con --edi e --adif il log \xC3\xA8 il solo file: " +
+                        Printable(o.positional.empty() ? o.files[0] : o.positional[0]);
+        else if (o.log.fix && formatChosen)
+            p.problem = "--fix riscrive il log: non va con --tsv o --json";
+        else if (o.log.overwrite && (!o.log.fix || o.action != Action::Adif))
+            p.problem = "--overwrite va solo con --adif e --fix";
+        return p;
+    }
+    if (o.log.fix || o.log.overwrite || !o.log.output.empty())
+        p.problem = "--fix, --overwrite e -o vanno con --edi o --adif";
+    const auto& pos = o.positional;
+    if (!o.files.empty() && !pos.empty())
+        p.problem = "-f e i locator sulla riga di comando si escludono: " + Printable(pos[0]);
+    else if (pos.size() > 2)
+        p.problem = "troppi argomenti: " + Printable(pos[2]);
+    else if (pos.size() == 2 && (pos[0] == "-" || pos[1] == "-"))
+        p.problem = "- va da solo";
+    return p;
+}
+
+int usage(const std::string& problem) {
+    std::fprintf(stderr, "%s: %s\n%sProva '%s --help'.\n", kToolName, problem.c_str(), kUsage, kToolName);
+    return kExitUsage;
+}
+
+// A locator as the window reads it when it is left: a text is a locator of 4 or 6
+// characters, or it gets the hint the window's tooltip gives (only the first six count;
+// a square of two characters is not yet a locator). Nothing for a locator.
+std::optional<LocatorError> classicHint(std::string_view text) {
+    const LocatorParse parse = ParseLocator(text.substr(0, 6));
+    if (!parse)
+        return parse.error;
+    if (parse.square->length == 2)
+        return LocatorError{3, LocatorExpected::SquareDigit};
+    if (text.size() > 6)
+        return LocatorError{7, LocatorExpected::End};
     return std::nullopt;
 }
 
-// Computes and prints one pair; false when a locator was refused.
-bool pair(std::string_view home, std::string_view dx, const Options& options, long lineNumber, Output& out) {
-    const std::optional<GeoPoint> h = decode(home, options, lineNumber, out);
-    const std::optional<GeoPoint> d = decode(dx, options, lineNumber, out);
-    if (!h || !d)
-        return false;
-    const Row row = ComputeRow(*h, *d);
-    switch (options.format) {
-    case Format::Text: AppendText(out.buffer(), home, dx, row); break;
-    case Format::Tsv: AppendTsv(out.buffer(), home, dx, row); break;
-    case Format::Json: AppendJson(out.buffer(), home, dx, row); break;
+class Batch {
+public:
+    Batch(const Options& options, Output& out) : options_(options), out_(out) {}
+
+    // Checks --home once, so that its message is not repeated for every line; false when
+    // --strict refuses it (after the message).
+    bool setHome(const std::string& text) {
+        homeText_ = text;
+        home_ = decode(text, "--home ");
+        return home_.has_value();
     }
-    out.endLine();
-    return true;
-}
 
-bool isBlank(char c) { return c == ' ' || c == '\t'; }
+    // One pair from the command line; false when a locator was refused.
+    bool pair(std::string_view home, std::string_view dx) { return compute(home, decode(home, ""), dx, ""); }
+    bool dxOnly(std::string_view dx) { return compute(homeText_, home_, dx, ""); }
 
-// One line of the stream, without its line end; false when it could not be computed.
-bool line(std::string_view text, long number, const Options& options, Output& out) {
-    if (!text.empty() && text.back() == '\r')
-        text.remove_suffix(1);
-    std::string_view fields[3];
-    int count = 0;
-    for (std::size_t i = 0; i < text.size();) {
-        if (isBlank(text[i])) {
-            ++i;
-            continue;
+    // Every line of a file or standard input, until the output is gone; false when a line
+    // or a locator was refused or the input could not be read.
+    bool read(const std::string& path) {
+        InputFile file(path);
+        const std::string name = file.isStandardInput() ? "" : Printable(path) + ": ";
+        if (file.fd() < 0) {
+            out_.complain("%s%s", name.c_str(), ErrorText(file.error()).c_str());
+            return false;
         }
-        std::size_t end = i;
-        while (end < text.size() && !isBlank(text[end]))
-            ++end;
-        if (count < 3)
-            fields[count] = text.substr(i, end - i);
-        ++count;
-        i = end;
+        LineReader reader(file.fd(), [this] { out_.flush(); });
+        InputLine l;
+        bool allGood = true;
+        while (!out_.failed() && reader.next(l))
+            allGood &= line(l, name);
+        if (reader.error() != 0) {
+            out_.complain("%serrore di lettura%s: %s", name.c_str(), name.empty() ? " dallo standard input" : "",
+                          ErrorText(reader.error()).c_str());
+            allGood = false;
+        }
+        return allGood;
     }
-    if (count == 0 || fields[0].front() == '#')
+
+private:
+    // The point a text stands for; nothing after a message when --strict refuses it.
+    std::optional<GeoPoint> decode(std::string_view text, const std::string& where) {
+        if (!options_.strict) {
+            if (const auto hint = classicHint(text); hint && !options_.quiet)
+                out_.complain("avviso: %s%s: %s", where.c_str(), Printable(text).c_str(),
+                              LocatorErrorText(*hint).c_str());
+            return DecodeAsTheWindow(text);
+        }
+        const LocatorParse parse = ParseLocator(text);
+        if (parse)
+            return ToGeoPoint(parse.square->centre);
+        out_.complain("%s%s: %s", where.c_str(), Printable(text).c_str(), LocatorErrorText(parse.error).c_str());
+        return std::nullopt;
+    }
+
+    bool compute(std::string_view homeText, std::optional<GeoPoint> home, std::string_view dx, const std::string& where) {
+        const std::optional<GeoPoint> d = decode(dx, where);
+        if (!home || !d)
+            return false;
+        const Row row = ComputeRow(*home, *d);
+        switch (options_.format) {
+        case Format::Text: AppendText(out_.buffer(), homeText, dx, row); break;
+        case Format::Tsv: AppendTsv(out_.buffer(), homeText, dx, row); break;
+        case Format::Json: AppendJson(out_.buffer(), homeText, dx, row); break;
+        }
+        out_.endLine();
         return true;
-    if (count != 2) {
-        out.complain("riga %ld: servono due locator separati da spazi (campi trovati: %d)", number, count);
-        return false;
     }
-    return pair(fields[0], fields[1], options, number, out);
-}
 
-// Streams standard input through a fixed buffer, so memory stays the same for any length;
-// a line longer than the buffer is refused rather than held.
-bool stream(const Options& options, Output& out) {
-    static char buf[1 << 16];
-    std::size_t have = 0;
-    long number = 0;
-    bool allGood = true;
-    bool skipping = false;  // inside a line already refused as too long
-    bool eof = false;
-    while (!eof) {
-        const std::size_t got = std::fread(buf + have, 1, sizeof buf - have, stdin);
-        eof = got == 0;
-        have += got;
-        std::size_t start = 0;
-        for (;;) {
-            const void* nl = std::memchr(buf + start, '\n', have - start);
-            if (nl == nullptr)
-                break;
-            const auto end = static_cast<std::size_t>(static_cast<const char*>(nl) - buf);
-            ++number;
-            if (!skipping)
-                allGood &= line(std::string_view(buf + start, end - start), number, options, out);
-            skipping = false;
-            start = end + 1;
+    static bool isBlank(char c) { return c == ' ' || c == '\t'; }
+
+    bool line(const InputLine& l, const std::string& name) {
+        const std::string where = name + "riga " + std::to_string(l.number) + ": ";
+        if (l.tooLong) {
+            out_.complain("%sriga troppo lunga", where.c_str());
+            return false;
         }
-        if (eof && start < have) {  // a last line without line end
-            ++number;
-            if (!skipping)
-                allGood &= line(std::string_view(buf + start, have - start), number, options, out);
-            start = have;
-        }
-        have -= start;
-        std::memmove(buf, buf + start, have);
-        if (have == sizeof buf) {
-            if (!skipping) {
-                out.complain("riga %ld: riga troppo lunga", number + 1);
-                allGood = false;
+        const std::string_view text = l.text;
+        std::string_view fields[2];
+        int count = 0;
+        for (std::size_t i = 0; i < text.size();) {
+            if (isBlank(text[i])) {
+                ++i;
+                continue;
             }
-            skipping = true;
-            have = 0;
+            std::size_t end = i;
+            while (end < text.size() && !isBlank(text[end]))
+                ++end;
+            if (count < 2)
+                fields[count] = text.substr(i, end - i);
+            ++count;
+            i = end;
         }
+        if (count == 0 || fields[0].front() == '#')
+            return true;
+        if (count == 1 && home_)
+            return compute(homeText_, home_, fields[0], where);
+        if (count != 2) {
+            out_.complain("%sservono %s separati da spazi (campi trovati: %d)", where.c_str(),
+                          home_ ? "uno o due locator" : "due locator", count);
+            return false;
+        }
+        return compute(fields[0], decode(fields[0], where), fields[1], where);
     }
-    if (std::ferror(stdin)) {
-        out.complain("errore di lettura dallo standard input: %s", std::strerror(errno));
-        allGood = false;
-    }
-    return allGood;
+
+    const Options& options_;
+    Output& out_;
+    std::string homeText_;
+    std::optional<GeoPoint> home_;  // empty without --home
+};
+
+// A lone argument that names a file was meant as the batch, not as a locator.
+bool looksLikeABatchFile(const std::string& arg) {
+    std::error_code ignored;
+    return !ParseLocator(arg) && std::filesystem::exists(std::filesystem::path(arg), ignored);
 }
 
-int usage(const char* problem, std::string_view what) {
-    std::fprintf(stderr, "%s: %s%.*s\n%sProva '%s --help'.\n", kName, problem, static_cast<int>(what.size()),
-                 what.data(), kUsage, kName);
-    return kExitUsage;
+int computeAll(const Options& options) {
+    const auto& pos = options.positional;
+    if (pos.size() == 1 && pos[0] != "-") {
+        if (looksLikeABatchFile(pos[0]))
+            return usage(Printable(pos[0]) + " \xC3\xA8 un file, non un locator: per leggerne le coppie, " + kToolName +
+                         " -f " + Printable(pos[0]));
+        if (!options.home)
+            return usage("manca il locator DX dopo " + Printable(pos[0]));
+    }
+    Output out;
+    Batch batch(options, out);
+    if (options.home && !batch.setHome(*options.home))
+        return kExitUsage;
+    if (options.format == Format::Tsv) {
+        out.buffer() += kTsvHeader;
+        out.endLine();
+    }
+    bool allGood = true;
+    if (pos.size() == 2) {
+        allGood = batch.pair(pos[0], pos[1]);
+    } else if (pos.size() == 1 && pos[0] != "-") {
+        allGood = batch.dxOnly(pos[0]);
+    } else if (options.files.empty()) {
+        allGood = batch.read("-");
+    } else {
+        for (const std::string& f : options.files) {
+            if (out.failed())
+                break;
+            allGood &= batch.read(f);
+        }
+    }
+    return out.finish() && allGood ? 0 : kExitRefused;
+}
+
+// --edi and --adif: the rows and the log through the checked writer; messages after what
+// went before them.
+int logMode(const Options& options) {
+    Output out;
+    const Sink rows = [&](std::string_view text) {
+        out.write(text);
+        return !out.failed();
+    };
+    const Sink messages = [](std::string_view text) {
+        std::fwrite(text.data(), 1, text.size(), stderr);
+        return true;
+    };
+    const int status = options.action == Action::Edi ? edi::RunEdi(options.log, rows, messages)
+                                                     : adif::RunAdif(options.log, rows, messages);
+    return out.finish() ? status : kExitRefused;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    Options options;
-    bool formatChosen = false;
-    std::string_view positional[2];
-    int count = 0;
-    bool optionsEnd = false;
-    for (int i = 1; i < argc; ++i) {
-        const std::string_view arg = argv[i];
-        if (!optionsEnd && arg.size() > 1 && arg[0] == '-') {
-            if (arg == "--") {
-                optionsEnd = true;
-            } else if (arg == "--help") {
-                std::fputs(kUsage, stdout);
-                std::fputs(kHelp, stdout);
-                return std::fflush(stdout) == 0 ? 0 : kExitRefused;
-            } else if (arg == "--version") {
-                std::printf("%s %s\n", kName, VELMORA_VERSION);
-                return std::fflush(stdout) == 0 ? 0 : kExitRefused;
-            } else if (arg == "--strict") {
-                options.strict = true;
-            } else if (arg == "--tsv" || arg == "--json") {
-                const Format f = arg == "--tsv" ? Format::Tsv : Format::Json;
-                if (formatChosen && f != options.format)
-                    return usage("--tsv e --json si escludono", "");
-                options.format = f;
-                formatChosen = true;
-            } else {
-                return usage("opzione sconosciuta: ", arg);
-            }
-            continue;
-        }
-        if (count == 2)
-            return usage("troppi argomenti: ", arg);
-        positional[count++] = arg;
+    const Parsed parsed = parseCommandLine(argc, argv);
+    if (!parsed.problem.empty())
+        return usage(parsed.problem);
+    const Options& options = parsed.options;
+    switch (options.action) {
+    case Action::Help:
+    case Action::Version: {
+        Output out;
+        if (options.action == Action::Help)
+            out.write(std::string(kUsage) + kHelp);
+        else
+            out.write(std::string(kToolName) + " " + VELMORA_VERSION + "\n");
+        return out.finish() ? 0 : kExitRefused;
     }
-    if (count == 1 && positional[0] != "-")
-        return usage("manca il locator DX dopo ", positional[0]);
-
-    Output out;
-    if (options.format == Format::Tsv) {
-        out.buffer() += kTsvHeader;
-        out.endLine();
+    case Action::Compute: return computeAll(options);
+    case Action::Edi:
+    case Action::Adif: return logMode(options);
     }
-#ifdef _WIN32
-    // In text mode the C runtime ends the input at the first Ctrl-Z byte, dropping the rest
-    // of a batch; a CR before LF is dropped by line() either way. The output keeps text
-    // mode: CR LF, as Windows programs write.
-    _setmode(_fileno(stdin), _O_BINARY);
-#endif
-    const bool allGood = count == 2 ? pair(positional[0], positional[1], options, 0, out) : stream(options, out);
-    if (!out.finish()) {
-        std::fprintf(stderr, "%s: errore di scrittura: %s\n", kName, std::strerror(errno));
-        return kExitRefused;
-    }
-    return allGood ? 0 : kExitRefused;
+    return kExitUsage;
 }

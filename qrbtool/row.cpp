@@ -9,82 +9,6 @@
 namespace velmora::qrbtool {
 namespace {
 
-constexpr int kFieldUnits = 6;  // the window's length limit, in UTF-16 units
-
-// One code point of well-formed UTF-8 at the front of s, and its length in bytes;
-// length 0 when s does not start with one (overlong forms and surrogates included).
-struct Utf8Char {
-    char32_t code;
-    std::size_t length;
-};
-
-Utf8Char firstUtf8(std::string_view s) {
-    const auto b0 = static_cast<unsigned char>(s[0]);
-    if (b0 < 0x80)
-        return {b0, 1};
-    std::size_t n;
-    char32_t code, least;
-    if ((b0 & 0xE0) == 0xC0)
-        n = 2, code = b0 & 0x1F, least = 0x80;
-    else if ((b0 & 0xF0) == 0xE0)
-        n = 3, code = b0 & 0x0F, least = 0x800;
-    else if ((b0 & 0xF8) == 0xF0)
-        n = 4, code = b0 & 0x07, least = 0x10000;
-    else
-        return {0, 0};
-    if (s.size() < n)
-        return {0, 0};
-    for (std::size_t i = 1; i < n; ++i) {
-        const auto b = static_cast<unsigned char>(s[i]);
-        if ((b & 0xC0) != 0x80)
-            return {0, 0};
-        code = code << 6 | (b & 0x3F);
-    }
-    if (code < least || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF))
-        return {0, 0};
-    return {code, n};
-}
-
-// A byte that is no UTF-8 stands for itself: kept apart from every code point.
-constexpr char32_t kRawByte = 0x110000;
-
-// Whether one more character fits in the field, counting UTF-16 units; adds its width.
-bool fitsAfter(int& units, char32_t code) {
-    const int width = code > 0xFFFF && code < kRawByte ? 2 : 1;
-    if (units + width > kFieldUnits)
-        return false;
-    units += width;
-    return true;
-}
-
-// The full upper-case mapping where it matters to the decoder: only a character whose
-// capitals are ASCII letters, or more than one character, can change what the decoder
-// reads (every other character counts as no letter and no digit either way). Empty for
-// a character that stays one character. The multi-character capitals of Greek and
-// Armenian letters are left out: no locator has them.
-std::u32string_view capitalsOf(char32_t code) {
-    switch (code) {
-    case U'\u00DF': return U"SS";
-    case U'\u0131': return U"I";
-    case U'\u017F': return U"S";
-    case U'\u0149': return U"\u02BCN";
-    case U'\u01F0': return U"J\u030C";
-    case U'\u1E96': return U"H\u0331";
-    case U'\u1E97': return U"T\u0308";
-    case U'\u1E98': return U"W\u030A";
-    case U'\u1E99': return U"Y\u030A";
-    case U'\u1E9A': return U"A\u02BE";
-    case U'\uFB00': return U"FF";
-    case U'\uFB01': return U"FI";
-    case U'\uFB02': return U"FL";
-    case U'\uFB03': return U"FFI";
-    case U'\uFB04': return U"FFL";
-    case U'\uFB05':
-    case U'\uFB06': return U"ST";
-    default: return {};
-    }
-}
-
 void appendWhole(std::string& out, double wholeNumber) {
     char buf[24];
     const auto r = std::to_chars(buf, buf + sizeof buf, static_cast<long long>(wholeNumber));
@@ -103,6 +27,24 @@ void appendFixed(std::string& out, double v, int decimals) {
     out.append(buf, r.ptr);
 }
 
+// The readable line is Italian: a decimal comma, and no thousands separator, as the
+// window's numbers have none.
+void appendWithComma(std::string& out, double v, int decimals) {
+    const std::size_t at = out.size();
+    appendFixed(out, v, decimals);
+    const std::size_t dot = out.find('.', at);
+    if (dot != std::string::npos)
+        out[dot] = ',';
+}
+
+// A bearing just below 360 would round up to 360,0, which is north, written 0,0.
+void appendBearingWithComma(std::string& out, double azi) {
+    const std::size_t at = out.size();
+    appendWithComma(out, azi, 1);
+    if (out.compare(at, std::string::npos, "360,0") == 0)
+        out.replace(at, std::string::npos, "0,0");
+}
+
 // Whether the WGS84 azimuths mean anything: not for junk points, nor for one point twice.
 bool wgs84Bearings(const Wgs84Result& w) { return std::isfinite(w.km) && w.km > 0; }
 
@@ -115,7 +57,7 @@ void appendJsonString(std::string& out, std::string_view text) {
     static const char hex[] = "0123456789abcdef";
     out += '"';
     while (!text.empty()) {
-        const Utf8Char u = firstUtf8(text);
+        const Utf8Char u = FirstUtf8(text);
         if (u.length == 0) {
             out += "\xEF\xBF\xBD";
             text.remove_prefix(1);
@@ -176,45 +118,6 @@ constexpr const char* kKeys[] = {"home_lat",      "home_lon", "dx_lat", "dx_lon"
                                  "qrb_mi",        "wgs84_km", "wgs84_local_az", "wgs84_dx_az"};
 
 }  // namespace
-
-GeoPoint DecodeAsTheWindow(std::string_view text) {
-    // as the field holds it when typed or pasted: at most one character a unit
-    char32_t field[kFieldUnits];
-    int count = 0, units = 0;
-    while (!text.empty()) {
-        const Utf8Char u = firstUtf8(text);
-        const char32_t code = u.length == 0 ? kRawByte + static_cast<unsigned char>(text[0]) : u.code;
-        if (!fitsAfter(units, code))
-            break;
-        field[count++] = code;
-        text.remove_prefix(u.length == 0 ? 1 : u.length);
-    }
-    // upper-cased on leaving the field, and cut to the limit again
-    char codes[kFieldUnits];
-    int length = 0;
-    units = 0;
-    for (int i = 0; i < count; ++i) {
-        const std::u32string_view capitals = capitalsOf(field[i]);
-        for (char32_t c : capitals.empty() ? std::u32string_view(&field[i], 1) : capitals) {
-            if (!fitsAfter(units, c))
-                return DecodeLocator(std::string_view(codes, static_cast<std::size_t>(length)));
-            codes[length++] =
-                c >= kRawByte ? static_cast<char>(c - kRawByte) : ToCodePage1252(std::u32string_view(&c, 1))[0];
-        }
-    }
-    return DecodeLocator(std::string_view(codes, static_cast<std::size_t>(length)));
-}
-
-Row ComputeRow(GeoPoint home, GeoPoint dx) {
-    Row r;
-    r.home = home;
-    r.dx = dx;
-    r.qrb = ComputeQrb(home, dx);
-    r.longPath = ComputeLongPath(home, dx);
-    r.miles = ComputeQrbMiles(home, dx);
-    r.wgs84 = ComputeWgs84(ToLatLon(home), ToLatLon(dx));
-    return r;
-}
 
 const char* const kTsvHeader =
     "home\tdx\thome_lat\thome_lon\tdx_lat\tdx_lon\tqrb_km\tlocal_az\tdx_az\tlong_km\tlong_local_az\tlong_dx_az\t"
@@ -281,6 +184,32 @@ void AppendText(std::string& out, std::string_view homeText, std::string_view dx
     } else {
         out += " km, in ogni direzione";
     }
+    if (!std::isfinite(row.wgs84.km))
+        return;
+    out += "; ellissoide WGS84 ";
+    appendWithComma(out, row.wgs84.km, 1);
+    out += " km";
+    if (wgs84Bearings(row.wgs84)) {
+        out += ", azimut locale ";
+        appendBearingWithComma(out, row.wgs84.localAzi);
+        out += "\xC2\xB0, azimut DX ";
+        appendBearingWithComma(out, row.wgs84.dxAzi);
+        out += "\xC2\xB0";
+    }
+}
+
+void AppendPlainText(std::string& out, std::string_view text) { appendPlainText(out, text); }
+void AppendJsonString(std::string& out, std::string_view text) { appendJsonString(out, text); }
+void AppendFixed(std::string& out, double value, int decimals) { appendFixed(out, value, decimals); }
+
+bool IsUtf8(std::string_view text) {
+    while (!text.empty()) {
+        const std::size_t n = FirstUtf8(text).length;
+        if (n == 0)
+            return false;
+        text.remove_prefix(n);
+    }
+    return true;
 }
 
 }  // namespace velmora::qrbtool

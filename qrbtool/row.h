@@ -4,33 +4,20 @@
 #include <string>
 #include <string_view>
 
-#include "geodesic/wgs84.h"
+#include "geodesic/pair.h"
 #include "geometry/locator.h"
-#include "geometry/longpath.h"
-#include "geometry/qrb.h"
+#include "geometry/window_field.h"
 
 namespace velmora::qrbtool {
 
-/// The classic decoding of a text as the window computes it once both fields were left:
-/// the text is read as UTF-8 (a byte that is not part of a valid sequence stands for its
-/// own code-page-1252 code), cut after six UTF-16 units as the field's length limit cuts
-/// it (a character beyond U+FFFF counts two and is dropped whole when it does not fit),
-/// upper-cased as leaving the field does (so "ß" becomes "SS") and cut again, put into
-/// code page 1252 and decoded by DecodeLocator. Never fails. Only the Greek and Armenian
-/// letters whose capitals take several characters are not expanded as the window does.
-GeoPoint DecodeAsTheWindow(std::string_view text);
+/// The classic decoding of a text as the window computes it once both fields were left.
+using velmora::DecodeAsTheWindow;
 
 /// Everything one output row shows, from the points it was computed with.
-struct Row {
-    GeoPoint home, dx;  ///< classic signs
-    QrbResult qrb;
-    LongPathResult longPath;
-    double miles;
-    Wgs84Result wgs84;  ///< NaN where a point is off the ellipsoid (junk text)
-};
+using Row = PairResults;
 
-/// The computations alone, with no text involved.
-Row ComputeRow(GeoPoint home, GeoPoint dx);
+/// The computations alone, with no text involved: those of the window's results.
+inline Row ComputeRow(GeoPoint home, GeoPoint dx) { return ComputePair(home, dx); }
 
 /// The column names of --tsv, in order, tab-separated, without line end.
 extern const char* const kTsvHeader;
@@ -49,5 +36,15 @@ void AppendJson(std::string& out, std::string_view homeText, std::string_view dx
 /// Appends the readable Italian line (UTF-8, without line end): kilometres and miles,
 /// both azimuths and the long path.
 void AppendText(std::string& out, std::string_view homeText, std::string_view dxText, const Row& row);
+
+/// The pieces the rows are made of, for the log formats' rows: a text with tabs and line
+/// breaks as blanks, a JSON string (bytes that are not UTF-8 become U+FFFD), a number
+/// with a fixed count of decimals (never "-0").
+void AppendPlainText(std::string& out, std::string_view text);
+void AppendJsonString(std::string& out, std::string_view text);
+void AppendFixed(std::string& out, double value, int decimals);
+
+/// Whether a text is well-formed UTF-8 (no overlong forms, no surrogates).
+bool IsUtf8(std::string_view text);
 
 }  // namespace velmora::qrbtool

@@ -1,9 +1,8 @@
 #!/usr/bin/env bash
 # Cross-builds a small Qt for Windows (x86_64, MinGW-w64 with POSIX threads) from Debian's
-# own qt6-base source package, of the version the Linux build uses, with Debian's patches:
-# Debian packages Qt for Linux only. apt-get checks the files against the archive's signed
-# index; the original tarball is checked once more against the checksum its .dsc records.
-# The installed Linux Qt supplies the host tools (moc, rcc, uic).
+# own qt6-base source package (scripts/fetch_debian_source.sh), of the version the Linux
+# build uses, with Debian's patches: Debian packages Qt for Linux only. The installed Linux
+# Qt supplies the host tools (moc, rcc, uic).
 #
 #   build_windows_qt.sh [CACHE_DIR]
 #
@@ -56,46 +55,11 @@ configure=(
     -DFEATURE_system_harfbuzz=OFF -DFEATURE_system_pcre2=OFF
 )
 
+sources=$cache/sources
+"$here/fetch_debian_source.sh" qt6-base "$debian_version" "$sources" "$tarball" "qt6-base_$debian_version.debian.tar.xz"
+
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-mkdir -p "$work/lists/partial" "$work/cache/archives/partial" "$work/download"
-cat >"$work/sources.list" <<LIST
-deb-src [signed-by=/usr/share/keyrings/debian-archive-keyring.gpg] http://deb.debian.org/debian bookworm main
-LIST
-# A private configuration: the machine's own package lists and sources stay untouched.
-apt=(apt-get -qq -o Dir::Etc::SourceList="$work/sources.list" -o Dir::Etc::SourceParts=/dev/null
-    -o Dir::State::Lists="$work/lists" -o Dir::Cache="$work/cache" -o APT::Sandbox::User="$(id -un)")
-
-sources=$cache/sources
-mkdir -p "$sources"
-recorded_sha256() {
-    local dsc=$1/qt6-base_$debian_version.dsc
-    [[ -f $dsc ]] || return 0
-    awk -v f="$2" '/^Checksums-Sha256:/ { s = 1; next } /^[^ ]/ { s = 0 } s && $3 == f { print $1 }' "$dsc"
-}
-checked() {
-    local f want
-    for f in "$tarball" "qt6-base_$debian_version.debian.tar.xz"; do
-        want=$(recorded_sha256 "$1" "$f")
-        [[ -n $want && -f $1/$f ]] || return 1
-        [[ $(sha256sum "$1/$f" | cut -d' ' -f1) == "$want" ]] || return 1
-    done
-}
-if ! checked "$sources"; then
-    if ! "${apt[@]}" update >"$work/log" 2>&1 ||
-        ! (cd "$work/download" && "${apt[@]}" source --download-only "qt6-base=$debian_version") >>"$work/log" 2>&1; then
-        echo "build_windows_qt.sh: could not download qt6-base $debian_version's Debian sources (no network?):" >&2
-        cat "$work/log" >&2
-        exit 1
-    fi
-    if ! checked "$work/download"; then
-        echo "build_windows_qt.sh: the qt6-base sources do not match the checksums their .dsc records" >&2
-        exit 1
-    fi
-    rm -f "$sources"/*
-    mv "$work/download"/qt6-base_* "$sources"/
-fi
-
 mkdir -p "$work/debian"
 tar -xJf "$sources/qt6-base_$debian_version.debian.tar.xz" -C "$work/debian"
 series=$work/debian/debian/patches/series

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Fetches Debian's source package of GeographicLib, which the Windows build of velmora-qrb
-# compiles: Debian packages the library for Linux only. apt-get checks the files against
-# the archive's signed index; the original tarball is checked once more here against the
-# checksum the .dsc records. Safe to run again: a tarball already checked is left alone.
+# compiles: Debian packages the library for Linux only. The files are checked as
+# scripts/fetch_debian_source.sh checks them. Safe to run again: a tarball already checked
+# is left alone.
 #
 #   fetch_geographiclib.sh [CACHE_DIR]
 #
@@ -30,43 +30,5 @@ if [[ -z $version ]]; then
 fi
 tarball=geographiclib_$version.orig.tar.gz
 
-# The tarball's SHA-256 as a .dsc in DIR records it, or nothing.
-recorded_sha256() {
-    local dsc
-    local dsc=$1/geographiclib_$debian_version.dsc
-    [[ -f $dsc ]] || return 0
-    awk -v f="$tarball" '/^Checksums-Sha256:/ { s = 1; next } /^[^ ]/ { s = 0 } s && $3 == f { print $1 }' "$dsc"
-}
-checked() {
-    local want
-    want=$(recorded_sha256 "$1")
-    [[ -n $want && -f $1/$tarball ]] && [[ $(sha256sum "$1/$tarball" | cut -d' ' -f1) == "$want" ]]
-}
-
-if checked "$cache"; then
-    echo "GeographicLib $debian_version sources already in $cache"
-    exit 0
-fi
-
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-mkdir -p "$work/lists/partial" "$work/cache/archives/partial" "$work/download"
-cat >"$work/sources.list" <<LIST
-deb-src [signed-by=/usr/share/keyrings/debian-archive-keyring.gpg] http://deb.debian.org/debian bookworm main
-LIST
-# A private configuration: the machine's own package lists and sources stay untouched.
-# The folders belong to whoever runs this, so apt's downloads run as that user too.
-apt=(apt-get -qq -o Dir::Etc::SourceList="$work/sources.list" -o Dir::Etc::SourceParts=/dev/null
-    -o Dir::State::Lists="$work/lists" -o Dir::Cache="$work/cache" -o APT::Sandbox::User="$(id -un)")
-if ! "${apt[@]}" update >"$work/log" 2>&1 ||
-    ! (cd "$work/download" && "${apt[@]}" source --download-only "geographiclib=$debian_version") >>"$work/log" 2>&1; then
-    echo "fetch_geographiclib.sh: could not download GeographicLib $debian_version's Debian sources (no network?):" >&2
-    cat "$work/log" >&2
-    exit 1
-fi
-if ! checked "$work/download"; then
-    echo "fetch_geographiclib.sh: $tarball does not match the checksum its .dsc records" >&2
-    exit 1
-fi
-mv "$work/download"/geographiclib_"$version"* "$cache"/
+"$(dirname "$0")/fetch_debian_source.sh" geographiclib "$debian_version" "$cache" "$tarball"
 echo "GeographicLib $debian_version sources in $cache"

@@ -1,25 +1,39 @@
 #!/usr/bin/env bash
-# Installs, with apt-get, whatever a fresh Debian 12 machine lacks to build, run and test
-# Velmora. Safe to run again: packages already there are left alone.
+# Installs, with apt-get, whatever a fresh Debian 12 machine lacks for Velmora:
+#   setup.sh run    building and running the program only
+#   setup.sh test   that and everything the test suite, the benchmarks and the Windows
+#                   checks use (the default)
+# Safe to run again: packages already there are left alone.
 set -euo pipefail
+what=${1:-test}
+[[ $what == run || $what == test ]] || { echo "usage: setup.sh [run|test]" >&2; exit 2; }
 
-packages=(
+run_packages=(
     # build
-    cmake ninja-build g++ pkg-config dpkg-dev file
+    cmake ninja-build g++ pkg-config dpkg-dev
     qt6-base-dev qt6-base-dev-tools libgl-dev libxcb1-dev
-    libgtest-dev libgmock-dev libbenchmark-dev
+    # the WGS84 geodesics
+    libgeographiclib-dev
+    # Qt's own texts (context menus, --help) in Italian
+    qt6-translations-l10n
     # fonts close to the old Windows ones (Liberation is metric-compatible with Arial)
     fonts-liberation fonts-dejavu-core
+    # hands the home page to the browser
+    xdg-utils
+)
+test_packages=(
+    # the test and benchmark libraries
+    libgtest-dev libgmock-dev libbenchmark-dev
     # headless desktop for tests, screenshots and benchmarks
-    xvfb xauth xfonts-base openbox x11-utils xdotool xdg-utils
+    xvfb xauth xfonts-base openbox x11-utils xdotool
     # screenshots and the start-up benchmark
     imagemagick bc
     # desktop files and packages
-    desktop-file-utils appstream libxml2-utils
+    file desktop-file-utils appstream libxml2-utils
     # fuzzing and the Windows-only sources
     clang-14 libclang-rt-14-dev g++-mingw-w64-x86-64 binutils-mingw-w64-x86-64
-    # the WGS84 geodesics and their reference tool
-    libgeographiclib-dev geographiclib-tools
+    # the reference tool for the WGS84 numbers
+    geographiclib-tools
     # Debian's package checks, and reading Windows resources back
     lintian icoutils
     # GoogleTest's sources, cross-built for the Windows geometry tests
@@ -31,7 +45,14 @@ packages=(
     nsis unzip qt6-translations-l10n
 )
 # Wine's recommends would bring a whole desktop stack; the tests need none of it.
-lean_packages=(wine wine64)
+test_lean_packages=(wine wine64)
+
+packages=("${run_packages[@]}")
+lean_packages=()
+if [[ $what == test ]]; then
+    packages+=("${test_packages[@]}")
+    lean_packages+=("${test_lean_packages[@]}")
+fi
 
 missing_of() {
     local p
@@ -55,7 +76,9 @@ if ((${#missing[@]} + ${#missing_lean[@]})); then
     fi
 fi
 
-# GeographicLib's sources for the Windows build of velmora-qrb. Without a network the
-# build goes on and that one Wine test is skipped.
-bash "$(dirname "$0")/fetch_geographiclib.sh" ||
-    echo "setup.sh: GeographicLib's sources not fetched; velmora-qrb.exe will not be built" >&2
+if [[ $what == test ]]; then
+    # GeographicLib's sources for the Windows build of velmora-qrb. Without a network the
+    # build goes on and that one Wine test is skipped.
+    bash "$(dirname "$0")/fetch_geographiclib.sh" ||
+        echo "setup.sh: GeographicLib's sources not fetched; velmora-qrb.exe will not be built" >&2
+fi

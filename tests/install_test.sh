@@ -12,7 +12,9 @@ fail() { echo "FAIL: $*"; exit 1; }
 cmake --install "$build" --prefix "$prefix" >/dev/null
 [[ -x $prefix/bin/Velmora ]] || fail "no executable"
 desktop=$prefix/share/applications/$id.desktop
-desktop-file-validate "$desktop" || fail "desktop entry"
+validated=$(desktop-file-validate "$desktop") || { echo "$validated"; fail "desktop entry"; }
+# one main category, or menus list the program twice
+! grep -q 'more than one main category' <<<"$validated" || fail "desktop entry: $validated"
 grep -qx 'Name=Velmora' "$desktop" && grep -qxF "Comment=$summary" "$desktop" &&
     grep -q '^Categories=.*HamRadio;' "$desktop" || fail "desktop entry fields"
 appstreamcli validate --no-net "$prefix/share/metainfo/$id.metainfo.xml" || fail "metainfo"

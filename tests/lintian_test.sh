@@ -21,5 +21,7 @@ if [[ $(cached CMAKE_BUILD_TYPE) != Release || $(cached VELMORA_DISTRIBUTION_FLA
 fi
 (cd "$build" && cpack -G DEB -B "$work/out" >"$work/cpack.log" 2>&1) || { cat "$work/cpack.log"; fail "cpack"; }
 deb=$(ls "$work"/out/*.deb)
-lintian --fail-on error,warning --info "$deb" || fail "lintian on $(basename "$deb")"
+# lintian leaves a folder per run in TMPDIR: give it one that goes with this run
+mkdir "$work/tmp"
+TMPDIR=$work/tmp lintian --fail-on error,warning --info "$deb" || fail "lintian on $(basename "$deb")"
 echo "ok: lintian accepts $(basename "$deb")"

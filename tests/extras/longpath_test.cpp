@@ -32,6 +32,11 @@ const LongCase kLongCases[] = {
     {"PoleToPole", {90, 0}, {-90, 0}, 20016, -1, -1, 12437, true},
     {"Antipodes", {45, 10}, {-45, -170}, 20016, -1, -1, 12437, true},
     {"Coincident", at("JN61FV"), at("JN61FV"), 40032, 0, 0, 0, false},
+    // the same point twice, though rounding leaves a tiny arc and short bearings of 0 or 180
+    {"SamePointWithARoundingArc", at("AA00AA"), at("AA00AA"), 40032, 0, 0, 0, false},
+    {"SamePointFarNorth", at("RR99XX"), at("RR99XX"), 40032, 0, 0, 0, false},
+    // a hair apart is still apart
+    {"AHairApart", {45, 10}, {45, 10.00001}, 40032, 90, 270, 0, true},
     {"NotFinite", {NAN, 0}, {45, INFINITY}, 0, 0, 0, 0, false},
 };
 

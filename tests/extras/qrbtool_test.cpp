@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <poll.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cmath>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -19,6 +21,9 @@
 #include "geometry/longpath.h"
 #include "geometry/maidenhead.h"
 #include "geometry/qrb.h"
+#include "geometry/window_field.h"
+#include "qrbtool/input.h"
+#include "qrbtool/output.h"
 #include "qrbtool/row.h"
 
 extern char** environ;
@@ -37,36 +42,94 @@ std::string slurp(const std::string& path) {
     return {std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>()};
 }
 
-// Runs the tool with files for its three streams: no pipe to fill up, whatever the sizes.
-ToolRun runTool(std::vector<std::string> args, const std::string& input = "") {
-    char dir[] = "/tmp/velmora-qrb-test-XXXXXX";
-    if (!mkdtemp(dir))
-        return {-1, "", "mkdtemp failed"};
-    const std::string in = std::string(dir) + "/in", out = std::string(dir) + "/out", err = std::string(dir) + "/err";
-    std::ofstream(in, std::ios::binary) << input;
+// Where the tool's standard output goes.
+enum class Sink {
+    File,        // a file, read back
+    Full,        // /dev/full: every write fails with ENOSPC
+    ClosedPipe,  // a pipe nobody reads, with SIGPIPE ignored: EPIPE
+    Closed,      // no standard output at all: EBADF
+};
 
+// Opens standard output for the tool as `sink` asks; the descriptor to close afterwards, or -1.
+int openSink(posix_spawn_file_actions_t& files, Sink sink, const std::string& file) {
+    switch (sink) {
+    case Sink::File: posix_spawn_file_actions_addopen(&files, 1, file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600); break;
+    case Sink::Full: posix_spawn_file_actions_addopen(&files, 1, "/dev/full", O_WRONLY, 0); break;
+    case Sink::Closed: posix_spawn_file_actions_addclose(&files, 1); break;
+    case Sink::ClosedPipe: {
+        int fds[2];
+        if (pipe2(fds, O_CLOEXEC) != 0)
+            return -1;
+        close(fds[0]);
+        posix_spawn_file_actions_adddup2(&files, fds[1], 1);
+        return fds[1];
+    }
+    }
+    return -1;
+}
+
+// Starts the tool with standard input from `inFd`; its pid, or -1. SIGPIPE is ignored, in
+// the tool too, as under systemd: a closed pipe is then an error to see, not a signal.
+pid_t spawnTool(std::vector<std::string> args, int inFd, Sink sink, const std::string& outFile, const std::string& errFile) {
+    std::signal(SIGPIPE, SIG_IGN);
     posix_spawn_file_actions_t files;
     posix_spawn_file_actions_init(&files);
-    posix_spawn_file_actions_addopen(&files, 0, in.c_str(), O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&files, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    posix_spawn_file_actions_addopen(&files, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    posix_spawn_file_actions_adddup2(&files, inFd, 0);
+    posix_spawn_file_actions_addopen(&files, 2, errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    const int sinkFd = openSink(files, sink, outFile);
     args.insert(args.begin(), VELMORA_QRB);
     std::vector<char*> argv;
     for (auto& a : args)
         argv.push_back(a.data());
     argv.push_back(nullptr);
     pid_t pid;
-    int status = -1;
-    if (posix_spawn(&pid, VELMORA_QRB, &files, nullptr, argv.data(), environ) == 0 && waitpid(pid, &status, 0) == pid)
-        status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    if (posix_spawn(&pid, VELMORA_QRB, &files, nullptr, argv.data(), environ) != 0)
+        pid = -1;
     posix_spawn_file_actions_destroy(&files);
+    if (sinkFd >= 0)
+        close(sinkFd);
+    return pid;
+}
 
-    ToolRun r{status, slurp(out), slurp(err)};
-    std::remove(in.c_str());
-    std::remove(out.c_str());
-    std::remove(err.c_str());
-    rmdir(dir);
-    return r;
+int waitForTool(pid_t pid) {
+    int status = -1;
+    if (pid > 0 && waitpid(pid, &status, 0) == pid)
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return -1;
+}
+
+// A folder of its own for one run, removed with everything in it.
+struct RunFolder {
+    RunFolder() {
+        char name[] = "/tmp/velmora-qrb-test-XXXXXX";
+        if (mkdtemp(name))
+            dir = name;
+    }
+    ~RunFolder() {
+        for (const char* f : {"/in", "/out", "/err"})
+            std::remove((dir + f).c_str());
+        rmdir(dir.c_str());
+    }
+    std::string in() const { return dir + "/in"; }
+    std::string out() const { return dir + "/out"; }
+    std::string err() const { return dir + "/err"; }
+    std::string dir;
+};
+
+// Runs the tool with files for its streams: no pipe to fill up, whatever the sizes. An
+// "@in" in an argument stands for the input file's name.
+ToolRun runTool(std::vector<std::string> args, const std::string& input = "", Sink sink = Sink::File) {
+    RunFolder run;
+    if (run.dir.empty())
+        return {-1, "", "mkdtemp failed"};
+    std::ofstream(run.in(), std::ios::binary) << input;
+    for (auto& a : args)
+        if (const auto at = a.find("@in"); at != std::string::npos)
+            a.replace(at, 3, run.in());
+    const int in = open(run.in().c_str(), O_RDONLY);
+    const int status = waitForTool(spawnTool(args, in, sink, run.out(), run.err()));
+    close(in);
+    return {status, slurp(run.out()), slurp(run.err())};
 }
 
 std::vector<std::string> split(const std::string& s, char sep) {
@@ -86,22 +149,32 @@ const char kHeader[] =
 
 struct ToolCase {
     const char* name;
-    std::vector<std::string> args;
+    std::vector<std::string> args;  // "@in": the name of a file holding `input`
     std::string input;
     int status;
     std::string out;  // the whole standard output; "~text": it contains text
     std::string err;  // a part of standard error ("" for none at all)
+    Sink sink = Sink::File;
 };
+
+const char kFullDisk[] = "velmora-qrb: errore di scrittura sullo standard output: spazio esaurito sul dispositivo\n";
 
 const ToolCase kToolCases[] = {
     {"ReadableLine", {"JN61FV", "FN31PR"}, "", 0,
      "QRB JN61FV - FN31PR: 6736 km (4186 mi), azimut locale 301\xC2\xB0, azimut DX 58\xC2\xB0; percorso lungo "
-     "33296 km, azimut locale 121\xC2\xB0, azimut DX 238\xC2\xB0\n",
+     "33296 km, azimut locale 121\xC2\xB0, azimut DX 238\xC2\xB0; ellissoide WGS84 6753,1 km, azimut locale "
+     "301,4\xC2\xB0, azimut DX 58,4\xC2\xB0\n",
      ""},
     {"ReadableCoincident", {"JN61FV", "jn61fv"}, "", 0,
      "QRB JN61FV - jn61fv: 0 km (0 mi), azimut locale 0\xC2\xB0, azimut DX 0\xC2\xB0; percorso lungo 40032 km, "
-     "in ogni direzione\n",
+     "in ogni direzione; ellissoide WGS84 0,0 km\n",
      ""},
+    // a bearing just below 360 rounds to north, 0,0; the classic one keeps its 360
+    {"ReadableNorthIsZero", {"JA69FH", "JQ69EH"}, "", 0,
+     "~azimut locale 360\xC2\xB0, azimut DX 180\xC2\xB0; percorso lungo 22240 km, azimut locale 180\xC2\xB0, "
+     "azimut DX 0\xC2\xB0; ellissoide WGS84 17770,3 km, azimut locale 0,0\xC2\xB0, azimut DX 180,0\xC2\xB0\n",
+     ""},
+    {"ReadableJunkHasNoWgs84", {"--quiet", "ZZ", "JN61"}, "", 0, "~azimut locale 323\xC2\xB0, azimut DX 229\xC2\xB0\n", ""},
     {"TsvRow", {"--tsv", "JN61FV", "FN31PR"}, "", 0,
      std::string(kHeader) +
          "JN61FV\tFN31PR\t41.895833333954215\t12.416666666666657\t41.72916666728755\t-72.75\t6736\t301\t58\t33296\t"
@@ -114,11 +187,14 @@ const ToolCase kToolCases[] = {
      "\"long_km\":40032,\"long_local_az\":null,\"long_dx_az\":null,\"qrb_mi\":0,\"wgs84_km\":0.000,"
      "\"wgs84_local_az\":null,\"wgs84_dx_az\":null}\n",
      ""},
-    {"JsonEscapesAndJunk", {"--json", "Z\"\\", "JN61FV"}, "", 0,
+    {"JsonEscapesAndJunk", {"--quiet", "--json", "Z\"\\", "JN61FV"}, "", 0,
      "~{\"home\":\"Z\\\"\\\\\",\"dx\":\"JN61FV\",\"home_lat\":-99.97916666604578,\"home_lon\":320,", ""},
-    {"JsonControlsAndBadBytes", {"--json", "a\xE2\x80\xA8\x01\xFF", "b"}, "", 0,
+    {"JsonControlsAndBadBytes", {"--quiet", "--json", "a\xE2\x80\xA8\x01\xFF", "b"}, "", 0,
      "~{\"home\":\"a\\u2028\\u0001\xEF\xBF\xBD\",\"dx\":\"b\",", ""},
-    {"TsvJunkLatitude", {"--tsv", "ZZ", "JN61"}, "", 0, "~\t\t\t\n", ""},
+    // the same point twice has no long-path direction, whatever rounding leaves of the arc
+    {"JsonSamePointTwice", {"--json", "AA00AA", "aa00aa"}, "", 0,
+     "~\"qrb_km\":0,\"local_az\":0,\"dx_az\":0,\"long_km\":40032,\"long_local_az\":null,\"long_dx_az\":null,", ""},
+    {"TsvJunkLatitude", {"--quiet", "--tsv", "ZZ", "JN61"}, "", 0, "~\t\t\t\n", ""},
     {"StrictFromTheCentres", {"--strict", "--tsv", "JN61", "jn61fv45ab"}, "", 0,
      "~JN61\tjn61fv45ab\t41.5\t13\t41.8960937", ""},
     {"StrictRefusesADigit", {"--strict", "JN6IFV", "FN31PR"}, "", 1, "",
@@ -130,16 +206,69 @@ const ToolCase kToolCases[] = {
     {"StrictRefusesSevenCharacters", {"--strict", "JN61FV1", "JN61FV"}, "", 1, "",
      "JN61FV1: Posizione 8: ci vuole una cifra da 0 a 9"},
     {"StrictAcceptsEveryLength", {"--strict", "-"}, "jn61fv JN61\nJN61FV45 JN61FV45AB\n", 0, "~JN61FV45 - JN61FV45AB", ""},
-    {"ClassicNeverRefuses", {"JN6IFV", "FN31PR"}, "", 0, "~: 6794 km", ""},
+    // what the input holds reaches the terminal only as text: no escape sequence, no cut at a NUL
+    {"StrictEscapesControls", {"--strict", "JN\x1b[2J", "FN31PR"}, "", 1, "",
+     "velmora-qrb: JN\\x1b[2J: Posizione 3: ci vuole una cifra da 0 a 9\n"},
+    {"StrictEscapesANul", {"--strict"}, std::string("JN6\0X\\ FN31PR\n", 14), 1, "",
+     "velmora-qrb: riga 1: JN6\\0X\\\\: Posizione 4: ci vuole una cifra da 0 a 9\n"},
+    {"StrictEscapesHiddenCharacters", {"--strict", "JN\xE2\x80\xAE" "16\xC2\x9B", "FN31PR"}, "", 1, "",
+     "velmora-qrb: JN\\u202e16\\u009b: Posizione 3"},
+    // the lenient mode computes what the window computes, and says where the text is no locator
+    {"LenientWarnsAndComputes", {"JN6IFV", "FN31PR"}, "", 0, "~: 6794 km",
+     "velmora-qrb: avviso: JN6IFV: Posizione 4: ci vuole una cifra da 0 a 9\n"},
+    {"LenientWarnsOnAField", {"JN", "FN31PR"}, "", 0, "~QRB JN - FN31PR: ",
+     "velmora-qrb: avviso: JN: Posizione 3: ci vuole una cifra da 0 a 9\n"},
+    {"LenientWarnsBeyondSix", {"JN61FV", "FN31PR45"}, "", 0, "~QRB JN61FV - FN31PR45: 6736 km",
+     "velmora-qrb: avviso: FN31PR45: Posizione 7: il locator finisce qui\n"},
+    {"LenientWarningNamesTheLine", {}, "JN61FV FN31PR\nJN61FV JN6\x1b\n", 0, "~QRB JN61FV - JN6\x1b: ",
+     "velmora-qrb: avviso: riga 2: JN6\\x1b: Posizione 4: ci vuole una cifra da 0 a 9\n"},
+    {"QuietSilencesWarnings", {"--quiet", "JN6IFV", "FN31PR"}, "", 0, "~: 6794 km", ""},
+    {"QuietKeepsErrors", {"--quiet", "--strict", "JN6IFV", "FN31PR"}, "", 1, "", "JN6IFV: Posizione 4"},
+    // --home: a line or an argument of one locator is the DX
+    {"HomeForOneArgument", {"--home", "JN61FV", "FN31PR"}, "", 0, "~QRB JN61FV - FN31PR: 6736 km", ""},
+    {"HomeForLinesOfOne", {"--home=JN61FV", "--tsv"}, "FN31PR\nIO91WM PM95VQ\n", 0,
+     "~\nJN61FV\tFN31PR\t41.895833333954215\t12.416666666666657\t41.72916666728755\t-72.75\t6736\t301\t58\t33296\t"
+     "121\t238\t4186\t6753.078\t301.4\t58.4\nIO91WM\tPM95VQ\t",
+     ""},
+    {"HomeWarnedOnce", {"--home", "JN6", "-"}, "FN31PR\nIO91WM\n", 0, "~QRB JN6 - IO91WM: ",
+     "velmora-qrb: avviso: --home JN6: Posizione 4: ci vuole una cifra da 0 a 9\n"},
+    {"StrictRefusesTheHome", {"--strict", "--home", "JN6", "FN31PR"}, "", 2, "",
+     "velmora-qrb: --home JN6: Posizione 4: ci vuole una cifra da 0 a 9\n"},
+    {"StrictHomeFromTheCentre", {"--strict", "--tsv", "--home", "JN61"}, "FN31\n", 0, "~JN61\tFN31\t41.5\t13\t41.5\t-73\t", ""},
+    {"HomeNeedsAValue", {"--home"}, "", 2, "", "manca il valore di --home\nUso:"},
+    {"LinesOfThreeWithAHome", {"--home", "JN61FV"}, "JN61FV FN31PR IO91WM\n", 1, "",
+     "velmora-qrb: riga 1: servono uno o due locator separati da spazi (campi trovati: 3)\n"},
+    // -f: the batch from files
+    {"FileShort", {"-f", "@in"}, "JN61FV FN31PR\n", 0, "~QRB JN61FV - FN31PR: 6736 km", ""},
+    {"FileLongAndJoined", {"--tsv", "--file=@in", "-f@in"}, "JN61FV FN31PR\n", 0, "~\t58.4\nJN61FV\tFN31PR\t", ""},
+    {"FileDashIsStandardInput", {"--file", "-"}, "JN61FV FN31PR\n", 0, "~QRB JN61FV - FN31PR: 6736 km", ""},
+    {"FileMissing", {"-f", "/nonexistent/coppie.txt", "-f", "@in"}, "JN61FV FN31PR\n", 1, "~QRB JN61FV - FN31PR: ",
+     "velmora-qrb: /nonexistent/coppie.txt: file inesistente\n"},
+    {"FileMessagesNameTheFile", {"-f", "/dev/null", "-f", "@in"}, "JN61FV\n", 1, "", ": riga 1: servono due locator"},
+    {"FileNeedsAName", {"-f"}, "", 2, "", "manca il valore di -f\nUso:"},
+    {"FileAndLocatorsExclude", {"-f", "@in", "JN61FV", "FN31PR"}, "", 2, "", "si escludono: JN61FV\n"},
+    {"LoneFileGetsAHint", {"@in"}, "JN61FV FN31PR\n", 2, "", "\xC3\xA8 un file, non un locator: per leggerne le coppie, velmora-qrb -f /tmp/"},
+    {"LoneFileWithAHomeGetsAHint", {"--home", "JN61FV", "@in"}, "", 2, "", "\xC3\xA8 un file, non un locator"},
+    {"ClassicNeverRefuses", {"--quiet", "JN6IFV", "FN31PR"}, "", 0, "~: 6794 km", ""},
     {"OptionsAfterTheLocators", {"JN61FV", "FN31PR", "--tsv"}, "", 0, "~home\tdx\t", ""},
-    {"LocatorAfterDoubleDash", {"--", "-N61FV", "FN31PR"}, "", 0, "~QRB -N61FV - FN31PR: ", ""},
+    {"LocatorAfterDoubleDash", {"--quiet", "--", "-N61FV", "FN31PR"}, "", 0, "~QRB -N61FV - FN31PR: ", ""},
     {"Help", {"--help"}, "", 0, "~Uso: velmora-qrb", ""},
+    {"HelpShort", {"-h"}, "", 0, "~Uso: velmora-qrb", ""},
     {"Version", {"--version"}, "", 0, std::string("velmora-qrb ") + VELMORA_VERSION + "\n", ""},
     {"UnknownOption", {"--miles", "JN61FV", "FN31PR"}, "", 2, "", "opzione sconosciuta: --miles\nUso:"},
+    {"UnknownOptionEscaped", {"--\x1b[31m"}, "", 2, "", "opzione sconosciuta: --\\x1b[31m\n"},
     {"OneLocator", {"JN61FV"}, "", 2, "", "Uso:"},
     {"ThreeLocators", {"JN61FV", "FN31PR", "IO91WM"}, "", 2, "", "troppi argomenti: IO91WM"},
     {"TwoFormats", {"--tsv", "--json", "JN61FV", "FN31PR"}, "", 2, "", "Uso:"},
     {"EmptyInput", {"--tsv"}, "", 0, kHeader, ""},
+    // a write that fails is an error at once, for the help as for the rows; a closed pipe
+    // is no error to tell of
+    {"HelpToAFullDisk", {"--help"}, "", 1, "", kFullDisk, Sink::Full},
+    {"VersionToAFullDisk", {"--version"}, "", 1, "", kFullDisk, Sink::Full},
+    {"HelpToAClosedPipe", {"-h"}, "", 1, "", "", Sink::ClosedPipe},
+    {"VersionToNoOutput", {"--version"}, "", 1, "",
+     "velmora-qrb: errore di scrittura sullo standard output: flusso chiuso\n", Sink::Closed},
+    {"PairToAFullDisk", {"--json", "JN61FV", "FN31PR"}, "", 1, "", kFullDisk, Sink::Full},
 };
 
 void PrintTo(const ToolCase& c, std::ostream* os) { *os << c.name; }
@@ -148,7 +277,7 @@ class Tool : public testing::TestWithParam<ToolCase> {};
 
 TEST_P(Tool, PrintsAndExits) {
     const auto& c = GetParam();
-    const ToolRun r = runTool(c.args, c.input);
+    const ToolRun r = runTool(c.args, c.input, c.sink);
     EXPECT_EQ(r.status, c.status);
     if (!c.out.empty() && c.out[0] == '~')
         EXPECT_NE(r.out.find(c.out.substr(1)), std::string::npos) << r.out;
@@ -196,6 +325,207 @@ TEST(ToolBatch, StrictRefusalInTheMiddleNamesTheLine) {
     ASSERT_EQ(lines.size(), 3u) << r.out;
     EXPECT_EQ(lines[0].rfind("{\"home\":\"JN61FV\",\"dx\":\"FN31PR\"", 0), 0u);
     EXPECT_EQ(lines[1].rfind("{\"home\":\"IO91WM\",\"dx\":\"PM95VQ\"", 0), 0u);
+}
+
+// The tool stops reading once its output is gone: counted in lines fed, not in time. It
+// holds 64 KiB of input and the pipe as much, a few thousand lines; without the check it
+// would read every line offered.
+struct StopCase {
+    const char* name;
+    std::vector<std::string> args;
+    Sink sink;
+    std::string err;
+};
+
+const StopCase kStopCases[] = {
+    {"FullDisk", {}, Sink::Full, kFullDisk},
+    {"ClosedPipe", {"--tsv"}, Sink::ClosedPipe, ""},
+    {"NoOutput", {"--json"}, Sink::Closed, "velmora-qrb: errore di scrittura sullo standard output: flusso chiuso\n"},
+    {"NoOutputFromAFile", {"--home", "JN61FV", "-f", "-"}, Sink::Closed,
+     "velmora-qrb: errore di scrittura sullo standard output: flusso chiuso\n"},
+};
+
+void PrintTo(const StopCase& c, std::ostream* os) { *os << c.name; }
+
+class StopsWhenTheOutputIsGone : public testing::TestWithParam<StopCase> {};
+
+TEST_P(StopsWhenTheOutputIsGone, ReadsNoFurther) {
+    const auto& c = GetParam();
+    RunFolder run;
+    int feed[2];
+    ASSERT_EQ(pipe2(feed, O_CLOEXEC), 0);  // the tool must not hold its own input open
+    const pid_t pid = spawnTool(c.args, feed[0], c.sink, run.out(), run.err());
+    close(feed[0]);
+    std::string chunk;
+    for (int i = 0; i < 1000; ++i)
+        chunk += "JN61FV FN31PR\n";
+    constexpr long kOffered = 2'000'000;
+    long fed = 0;
+    for (bool open = true; open && fed < kOffered; fed += 1000)
+        for (std::size_t done = 0; open && done < chunk.size();) {
+            const ssize_t n = write(feed[1], chunk.data() + done, chunk.size() - done);
+            open = n > 0;
+            done += n > 0 ? static_cast<std::size_t>(n) : 0;
+        }
+    close(feed[1]);
+    EXPECT_EQ(waitForTool(pid), 1);
+    EXPECT_LT(fed, 50'000);
+    EXPECT_EQ(slurp(run.err()), c.err);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, StopsWhenTheOutputIsGone, testing::ValuesIn(kStopCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A stream fed slowly is answered line by line, not when the tool's buffer is full or the
+// input ends: the row of the first line arrives while the input is still open.
+TEST(ToolBatch, AnswersBeforeTheInputEnds) {
+    int feed[2], rows[2];
+    ASSERT_EQ(pipe2(feed, O_CLOEXEC), 0);
+    ASSERT_EQ(pipe2(rows, O_CLOEXEC), 0);
+    posix_spawn_file_actions_t files;
+    posix_spawn_file_actions_init(&files);
+    posix_spawn_file_actions_adddup2(&files, feed[0], 0);
+    posix_spawn_file_actions_adddup2(&files, rows[1], 1);
+    char* argv[] = {const_cast<char*>(VELMORA_QRB), const_cast<char*>("--tsv"), nullptr};
+    pid_t pid;
+    ASSERT_EQ(posix_spawn(&pid, VELMORA_QRB, &files, nullptr, argv, environ), 0);
+    posix_spawn_file_actions_destroy(&files);
+    close(feed[0]);
+    close(rows[1]);
+    const char line[] = "JN61FV FN31PR\n";
+    ASSERT_EQ(write(feed[1], line, sizeof line - 1), static_cast<ssize_t>(sizeof line - 1));
+    std::string got;
+    pollfd wait{rows[0], POLLIN, 0};
+    // a guard against a hang only: the row comes at once, or never
+    while (got.find("\nJN61FV\tFN31PR\t") == std::string::npos && poll(&wait, 1, 30000) == 1) {
+        char buf[4096];
+        const ssize_t n = read(rows[0], buf, sizeof buf);
+        if (n <= 0)
+            break;
+        got.append(buf, static_cast<std::size_t>(n));
+    }
+    close(feed[1]);
+    close(rows[0]);
+    EXPECT_EQ(waitForTool(pid), 0);
+    EXPECT_NE(got.find("\nJN61FV\tFN31PR\t"), std::string::npos) << got;
+}
+
+// UTF-16 with its byte-order mark, as Windows PowerShell 5 writes a file.
+std::string utf16(std::u16string_view text, bool little) {
+    std::string bytes = little ? "\xFF\xFE" : "\xFE\xFF";
+    for (char16_t u : text) {
+        const char lo = static_cast<char>(u & 0xFF), hi = static_cast<char>(u >> 8);
+        bytes += little ? lo : hi;
+        bytes += little ? hi : lo;
+    }
+    return bytes;
+}
+
+// Every encoding and line end gives what the plain UTF-8 batch gives: rows, messages and
+// their line numbers, status.
+const std::string kPlainBatch =
+    "# casa dx\nJN61FV FN31PR\n\nIO91WM\tPM95VQ\nJN61FV \xC3\xA9\xF0\x9F\x93\xA1\nJN61 IO91 FN31\nQF56OD BL11BH\n";
+const std::pair<const char*, std::string> kEncodings[] = {
+    {"Utf8Bom", "\xEF\xBB\xBF" + kPlainBatch},
+    {"CrLf", "# casa dx\r\nJN61FV FN31PR\r\n\r\nIO91WM\tPM95VQ\r\nJN61FV \xC3\xA9\xF0\x9F\x93\xA1\r\nJN61 IO91 FN31\r\n"
+             "QF56OD BL11BH"},
+    {"CrAlone", "# casa dx\rJN61FV FN31PR\r\rIO91WM\tPM95VQ\rJN61FV \xC3\xA9\xF0\x9F\x93\xA1\rJN61 IO91 FN31\r"
+                "QF56OD BL11BH\r"},
+    {"Utf16Le", utf16(u"# casa dx\r\nJN61FV FN31PR\r\n\r\nIO91WM\tPM95VQ\r\nJN61FV \u00E9\U0001F4E1\r\nJN61 IO91 FN31\r\n"
+                      u"QF56OD BL11BH\r\n", true)},
+    {"Utf16Be", utf16(u"# casa dx\nJN61FV FN31PR\n\nIO91WM\tPM95VQ\nJN61FV \u00E9\U0001F4E1\nJN61 IO91 FN31\rQF56OD BL11BH",
+                      false)},
+};
+
+TEST(ToolBatch, ReadsEveryEncodingAsUtf8) {
+    const ToolRun plain = runTool({"--json"}, kPlainBatch);
+    ASSERT_EQ(plain.status, 1);  // the line of three
+    ASSERT_NE(plain.err.find("riga 5: \xC3\xA9\xF0\x9F\x93\xA1: Posizione 1"), std::string::npos) << plain.err;
+    ASSERT_NE(plain.err.find("riga 6: servono due locator"), std::string::npos) << plain.err;
+    for (const auto& [name, bytes] : kEncodings) {
+        SCOPED_TRACE(name);
+        const ToolRun r = runTool({"--json"}, bytes);
+        EXPECT_EQ(r.status, plain.status);
+        EXPECT_EQ(r.out, plain.out);
+        EXPECT_EQ(r.err, plain.err);
+    }
+}
+
+// The line reader alone, where the tool's output cannot show it: line ends, the byte-order
+// mark's bytes, broken UTF-16, a CR LF split between two reads.
+struct ReaderCase {
+    const char* name;
+    std::string bytes;
+    qrbtool::InputEncoding encoding;
+    std::vector<std::pair<std::string, std::string>> lines;  // text, line end
+};
+
+std::string crLfAcrossTheBuffer() {
+    // the first read fills the buffer up to the CR; its LF comes with the next read
+    return std::string(40000, 'A') + "\n" + std::string((1 << 16) - 40001 - 1, 'B') + "\r\nC";
+}
+
+const ReaderCase kReaderCases[] = {
+    {"LineEnds", "a\r\nb\rc\n\nd", qrbtool::InputEncoding::Utf8,
+     {{"a", "\r\n"}, {"b", "\r"}, {"c", "\n"}, {"", "\n"}, {"d", ""}}},
+    {"CrLast", "a\r", qrbtool::InputEncoding::Utf8, {{"a", "\r"}}},
+    {"Empty", "", qrbtool::InputEncoding::Utf8, {}},
+    {"BomOnly", "\xEF\xBB\xBF", qrbtool::InputEncoding::Utf8WithBom, {}},
+    {"HalfABom", "\xEF\xBB", qrbtool::InputEncoding::Utf8, {{"\xEF\xBB", ""}}},
+    {"BomIsNotKeptInside", "a\xEF\xBB\xBF\n", qrbtool::InputEncoding::Utf8, {{"a\xEF\xBB\xBF", "\n"}}},
+    {"Utf16BeBomOnly", "\xFE\xFF", qrbtool::InputEncoding::Utf16Be, {}},
+    {"Utf16Pair", utf16(u"\U0001F4E1\r\n", true), qrbtool::InputEncoding::Utf16Le, {{"\xF0\x9F\x93\xA1", "\r\n"}}},
+    {"Utf16LoneHigh", utf16(u"\xD83D" u"A", true), qrbtool::InputEncoding::Utf16Le, {{"\xEF\xBF\xBD" "A", ""}}},
+    {"Utf16LoneLow", utf16(u"\xDCA1" u"A", false), qrbtool::InputEncoding::Utf16Be, {{"\xEF\xBF\xBD" "A", ""}}},
+    {"Utf16HighAtTheEnd", utf16(u"A\xD83D", true), qrbtool::InputEncoding::Utf16Le, {{"A\xEF\xBF\xBD", ""}}},
+    {"Utf16OddLastByte", utf16(u"A", true) + "B", qrbtool::InputEncoding::Utf16Le, {{"A\xEF\xBF\xBD", ""}}},
+    {"CrLfAcrossTheBuffer", crLfAcrossTheBuffer(), qrbtool::InputEncoding::Utf8,
+     {{std::string(40000, 'A'), "\n"}, {std::string((1 << 16) - 40002, 'B'), "\r\n"}, {"C", ""}}},
+};
+
+void PrintTo(const ReaderCase& c, std::ostream* os) { *os << c.name; }
+
+class LineReader : public testing::TestWithParam<ReaderCase> {};
+
+TEST_P(LineReader, SplitsAndDecodes) {
+    const auto& c = GetParam();
+    std::FILE* f = std::tmpfile();
+    ASSERT_NE(f, nullptr);
+    std::fwrite(c.bytes.data(), 1, c.bytes.size(), f);
+    std::fflush(f);
+    lseek(fileno(f), 0, SEEK_SET);
+    qrbtool::LineReader reader(fileno(f));
+    std::vector<std::pair<std::string, std::string>> lines;
+    qrbtool::InputLine line;
+    while (reader.next(line)) {
+        EXPECT_FALSE(line.tooLong);
+        EXPECT_EQ(line.number, static_cast<long>(lines.size()) + 1);
+        lines.emplace_back(line.text, line.ending);
+    }
+    std::fclose(f);
+    EXPECT_EQ(reader.error(), 0);
+    EXPECT_EQ(reader.encoding(), c.encoding);
+    EXPECT_EQ(lines, c.lines);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, LineReader, testing::ValuesIn(kReaderCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Messages, ShowEveryCharacterAsText) {
+    const std::pair<std::string, std::string> cases[] = {
+        {"JN61FV \xC3\xA9", "JN61FV \xC3\xA9"},
+        {"\x1b[2J", "\\x1b[2J"},
+        {std::string("a\0b", 3), "a\\0b"},
+        {"\x7F\t", "\\x7f\\x09"},
+        {"a\\b", "a\\\\b"},
+        {"\xC2\x9B", "\\u009b"},                   // C1 CSI
+        {"\xE2\x80\xAE" "ab", "\\u202eab"},        // right-to-left override
+        {"\xE2\x80\x8B\xEF\xBB\xBF", "\\u200b\\ufeff"},
+        {"\xF3\xA0\x80\x81", "\\U000e0001"},       // a tag character
+        {"\xFF\xC3", "\\xff\\xc3"},                // not UTF-8
+    };
+    for (const auto& [text, shown] : cases)
+        EXPECT_EQ(qrbtool::Printable(text), shown);
 }
 
 // A text as typed into the window's field, and the code-page-1252 bytes it decodes as.
@@ -249,24 +579,6 @@ std::string oddText(std::mt19937& rng) {
     return t;
 }
 
-// The bytes the window's field would hand to the decoder for a text of oddText.
-std::string windowCodes(const std::string& t) {
-    std::string codes;
-    for (std::size_t i = 0; i < t.size();) {
-        const auto b = static_cast<unsigned char>(t[i]);
-        if (b < 0x80) {
-            codes += t[i++];
-            continue;
-        }
-        const std::size_t n = b >= 0xE0 ? 3 : 2;
-        const std::string seq = t.substr(i, n);
-        // the window upper-cases the field on leaving it: the sharp s becomes two letters
-        codes += seq == "\xC3\xA9" ? "\xE9" : seq == "\xE2\x82\xAC" ? "\x80" : seq == "\xC3\x9F" ? "SS" : "?";
-        i += n;
-    }
-    return codes;
-}
-
 double number(const std::string& field) { return std::strtod(field.c_str(), nullptr); }
 
 TEST(ToolBatch, LargeSeededSetGivesTheWindowsNumbers) {
@@ -286,7 +598,8 @@ TEST(ToolBatch, LargeSeededSetGivesTheWindowsNumbers) {
         const auto& [a, b] = pairs[i];
         const auto f = split(lines[i + 1], '\t');
         ASSERT_EQ(f.size(), 16u) << lines[i + 1];
-        const GeoPoint h = DecodeLocator(windowCodes(a)), d = DecodeLocator(windowCodes(b));
+        // the window's reading is held to the model by window_reading_test
+        const GeoPoint h = DecodeAsTheWindow(a), d = DecodeAsTheWindow(b);
         const QrbResult q = ComputeQrb(h, d);
         const std::string where = a + " / " + b;
         ASSERT_EQ(f[0], a);

@@ -10,28 +10,17 @@ scale=${4:-1}
 screen_w=$(($2 * scale))
 screen_h=$(($3 * scale))
 
-for n in $(seq 150 199); do
-    [[ -e /tmp/.X11-unix/X$n || -e /tmp/.X$n-lock ]] || break
-done
-Xvfb ":$n" -screen 0 "${screen_w}x${screen_h}x24" -nolisten tcp >/dev/null 2>&1 &
-xvfb=$!
-export DISPLAY=":$n"
+here=$(cd "$(dirname "$0")" && pwd)
+source "$here/../../scripts/xsession.sh"
+XSESSION_SCREEN=${screen_w}x${screen_h} xsession_start
 work=$(mktemp -d)
 app=
 cleanup() {
     [[ -n $app ]] && kill "$app" 2>/dev/null
-    kill "${wm:-}" "$xvfb" 2>/dev/null || true
-    wait 2>/dev/null || true
+    xsession_stop
     rm -rf "$work"
 }
 trap cleanup EXIT
-for _ in $(seq 100); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.05; done
-openbox --sm-disable >/dev/null 2>&1 &
-wm=$!
-for _ in $(seq 100); do
-    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
-    sleep 0.05
-done
 export QT_QPA_PLATFORM=xcb XDG_RUNTIME_DIR="$work"
 if ((scale == 1)); then unset QT_SCALE_FACTOR; else export QT_SCALE_FACTOR=$scale; fi
 

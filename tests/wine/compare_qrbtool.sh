@@ -38,6 +38,12 @@ printf '%b' \
     'JN61 JO22 IO91\n' \
     'JN61fw\r\n' \
     'IO91wm JN61fw' >"$work/batch.txt"
+# What Windows users have: UTF-16 with its byte-order mark (PowerShell 5), a UTF-8 one before
+# a comment, a CR alone; and a list of DX locators for --home.
+{ printf '\xff\xfe'; printf '# casa dx\r\nJN61fw JO22\r\nJN6 JO22\r\nIO91wm PM95vq\r\n' | iconv -f ASCII -t UTF-16LE; } \
+    >"$work/utf16.txt"
+printf '\xef\xbb\xbf# casa dx\nJN61fw JO22\rIO91wm JN61fw\n' >"$work/bom.txt"
+printf 'JO22\nIO91wm\nJN61 JO22\n' >"$work/dx.txt"
 
 # name | arguments | standard input (a file in the work folder, or none) | exit status
 cases='tsv|--tsv|batch.txt|1
@@ -46,6 +52,10 @@ strict|--strict --tsv|batch.txt|1
 text|-|batch.txt|1
 pair|--json JN61fw JO22|none|0
 help|--help|none|0
+shorthelp|-h|none|0
+utf16|--tsv|utf16.txt|0
+bom|--json|bom.txt|0
+home|--home JN61fw|dx.txt|0
 version|--version|none|0
 option|--bogus|none|2
 formats|--tsv --json|none|2'

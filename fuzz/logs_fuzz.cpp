@@ -1,0 +1,90 @@
+// libFuzzer target: any bytes as a REG1TEST log and as an ADIF file, through the readers,
+// the scoring and the writers. The first byte picks the options.
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <sstream>
+#include <string>
+#include <string_view>
+
+#include "qrbtool/adif.h"
+#include "qrbtool/edi.h"
+
+namespace {
+
+using namespace velmora::qrbtool;
+
+void check(bool ok) {
+    if (!ok)
+        std::abort();
+}
+
+// A log that was read whole fixes to one whose every QSO scores as claimed, and that one
+// fixes to itself; a log that scores as claimed is written back as it was.
+void checkEdi(std::string_view bytes, std::string_view home) {
+    const edi::Log log = edi::ReadLog(bytes, home);
+    if (!log.reg1test)
+        return;
+    check(!edi::Report(log).empty());
+    std::string rows;
+    for (const edi::Qso& q : log.qsos) {
+        edi::AppendTsvRow(rows, q);
+        edi::AppendJsonRow(rows, q);
+        check(q.points >= 0);
+    }
+    if (!log.readWhole() || log.home.empty())
+        return;
+    const std::string fixed = edi::Fixed(bytes, log);
+    if (log.scoresAsClaimed())
+        check(fixed == bytes);
+    const edi::Log again = edi::ReadLog(fixed, home);
+    check(again.readWhole() && again.qsos.size() == log.qsos.size() && again.totalPoints == log.totalPoints);
+    for (const edi::Qso& q : again.qsos)
+        check(q.claimMatches);
+    check(edi::Fixed(fixed, again) == fixed);
+}
+
+struct Written {
+    std::string out;
+    adif::Summary summary;
+};
+
+Written fix(const std::string& bytes, std::string_view home, bool overwrite) {
+    Written w;
+    std::istringstream in(bytes);
+    w.summary = adif::WriteFixed(
+        in, home, overwrite, [&](std::string_view t) { return w.out.append(t), true; }, [](const std::string&) {});
+    return w;
+}
+
+// Whatever Check accepts is read to its end by the writers too; a fixed file has a
+// DISTANCE wherever one can be computed, so fixing it again changes nothing.
+void checkAdif(const std::string& bytes, std::string_view home, bool overwrite) {
+    std::istringstream in(bytes);
+    const adif::Summary checked = adif::Check(in, [](const std::string&) {});
+    std::istringstream again(bytes);
+    std::string rows;
+    const adif::Summary r = adif::WriteRows(
+        again, home, overwrite, [&](std::string_view t) { return rows.append(t), true; }, [](const std::string&) {});
+    check(r.readWhole == checked.readWhole && r.records == checked.records);
+    if (!checked.readWhole)
+        return;
+    const Written once = fix(bytes, home, overwrite);
+    check(once.summary.readWhole && once.summary.records == checked.records);
+    if (once.summary.failed == 0 && !overwrite)
+        check(once.out.size() >= bytes.size());
+    const Written twice = fix(once.out, home, false);
+    check(twice.summary.readWhole && twice.out == once.out);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    if (size == 0)
+        return 0;
+    const std::string bytes(reinterpret_cast<const char*>(data) + 1, size - 1);
+    const std::string_view home = data[0] & 1 ? "JN61FV" : "";
+    checkEdi(bytes, home);
+    checkAdif(bytes, home, (data[0] & 2) != 0);
+    return 0;
+}

@@ -1,0 +1,481 @@
+#include "qrbtool/adif.h"
+
+#include <charconv>
+#include <cstring>
+
+#include "geodesic/wgs84.h"
+#include "geometry/maidenhead.h"
+#include "qrbtool/row.h"
+
+namespace velmora::qrbtool::adif {
+namespace {
+
+constexpr std::size_t kReadSize = 1 << 16;
+constexpr std::size_t kMaxTag = 256;
+// Bounds the memory a record may take; no logger writes a record near this.
+constexpr std::size_t kMaxRecord = std::size_t{16} << 20;
+
+char upperChar(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c; }
+
+std::string upper(std::string_view s) {
+    std::string u(s);
+    for (char& c : u)
+        c = upperChar(c);
+    return u;
+}
+
+std::string_view trimmed(std::string_view s) {
+    while (!s.empty() && (s.front() == ' ' || s.front() == '\t' || s.front() == '\r' || s.front() == '\n'))
+        s.remove_prefix(1);
+    while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r' || s.back() == '\n'))
+        s.remove_suffix(1);
+    return s;
+}
+
+// A tag as the messages show it. (Built by appending: "<" + std::string(...) trips a false
+// -Wrestrict of GCC 12 at -O2.)
+std::string tagText(std::string_view inside) {
+    std::string s(1, '<');
+    s += inside;
+    s += '>';
+    return s;
+}
+
+bool isNameChar(char c) { return c > ' ' && c < 127 && c != ',' && c != ':' && c != '<' && c != '>' && c != '{' && c != '}'; }
+
+// The locator of a GRIDSQUARE field and its extension, checked: the text used, or why not.
+struct Grid {
+    std::string text;
+    std::optional<LatLon> centre;
+    std::string reason;
+};
+
+Grid readGrid(const char* name, std::string_view grid, std::optional<std::string_view> ext) {
+    Grid g{std::string(grid), std::nullopt, {}};
+    const std::string label = std::string(name) + " " + g.text + ": ";
+    if (grid.size() != 4 && grid.size() != 6 && grid.size() != 8) {
+        g.reason = label + "servono 4, 6 o 8 caratteri";
+        return g;
+    }
+    if (ext && grid.size() == 8) {
+        const std::string_view e = trimmed(*ext);
+        if (e.size() != 2 && e.size() != 4) {
+            g.reason = label + std::string(name) + "_EXT " + std::string(e) + ": servono 2 o 4 caratteri";
+            return g;
+        }
+        g.text += e.substr(0, 2);
+    }
+    const LocatorParse parse = ParseLocator(g.text);
+    if (!parse)
+        g.reason = std::string(name) + " " + g.text + ": " + LocatorErrorText(parse.error);
+    else
+        g.centre = parse.square->centre;
+    return g;
+}
+
+std::string where(const Record& r) {
+    return (r.number > 0 ? "record " + std::to_string(r.number) : std::string("intestazione")) + ", riga " +
+           std::to_string(r.line) + ": ";
+}
+
+// Collects the output and hands it on in large pieces.
+class Buffered {
+public:
+    explicit Buffered(const Sink& sink) : sink_(sink) { buf_.reserve(kReadSize * 2); }
+    std::string& text() { return buf_; }
+    bool maybeFlush() { return buf_.size() < kReadSize || flush(); }
+    bool flush() {
+        const bool ok = buf_.empty() || sink_(buf_);
+        buf_.clear();
+        return ok;
+    }
+
+private:
+    const Sink& sink_;
+    std::string buf_;
+};
+
+// Runs the reader to the end, handing each piece to `piece` (false stops), and fills the
+// summary's reading side; notes once how many records hold bytes that are not UTF-8.
+template <typename Piece>
+Summary eachPiece(std::istream& in, const Complain& complain, Piece piece) {
+    Summary s;
+    Reader reader(in);
+    long notUtf8 = 0, firstNotUtf8 = 0;
+    for (;;) {
+        const Reader::Piece p = reader.next();
+        if (p == Reader::Piece::End)
+            break;
+        if (p == Reader::Piece::Error || p == Reader::Piece::NotAdif) {
+            complain(reader.problem());
+            s.readWhole = false;
+            s.notAdif = p == Reader::Piece::NotAdif;
+            break;
+        }
+        const Record& r = reader.record();
+        if (p == Reader::Piece::Record) {
+            ++s.records;
+            if (!IsUtf8(r.text) && notUtf8++ == 0)
+                firstNotUtf8 = r.number;
+        }
+        if (!piece(p, r, s)) {
+            s.writeFailed = true;
+            return s;
+        }
+    }
+    if (notUtf8 > 0)
+        complain(std::to_string(notUtf8) + (notUtf8 == 1 ? " record ha" : " record hanno") +
+                 " byte che non sono UTF-8 (Windows-1252?), il primo \xC3\xA8 il record " + std::to_string(firstNotUtf8) +
+                 ": restano come sono");
+    return s;
+}
+
+}  // namespace
+
+std::optional<std::string_view> Record::value(std::string_view name) const {
+    for (const Field& f : fields)
+        if (f.name == name)
+            return text.substr(f.value, f.valueSize);
+    return std::nullopt;
+}
+
+bool Reader::fill() {
+    if (eof_)
+        return false;
+    buf_.erase(0, start_);
+    start_ = 0;
+    const std::size_t had = buf_.size();
+    buf_.resize(had + kReadSize);
+    in_.read(buf_.data() + had, static_cast<std::streamsize>(kReadSize));
+    const auto got = static_cast<std::size_t>(in_.gcount());
+    buf_.resize(had + got);
+    eof_ = got == 0;
+    return got > 0;
+}
+
+// Counts the line ends in a stretch of the current piece: LF, CR LF and a CR alone.
+void Reader::count(std::size_t from, std::size_t to) {
+    const char* p = buf_.data() + start_;
+    for (std::size_t i = from; i < to; ++i) {
+        if (p[i] == '\r' || (p[i] == '\n' && !lastCr_))
+            ++line_;
+        lastCr_ = p[i] == '\r';
+    }
+}
+
+Reader::Piece Reader::fail(long line, std::string text) {
+    problem_ = (header_ ? std::string("intestazione") : "record " + std::to_string(record_.number)) +
+               ", riga " + std::to_string(line) + ": " + text;
+    done_ = true;
+    return Piece::Error;
+}
+
+Reader::Piece Reader::next() {
+    if (done_)
+        return Piece::End;
+    start_ += record_.text.size();
+    record_.text = {};
+    record_.fields.clear();
+    record_.line = 0;
+    record_.end = 0;
+    const bool first = !begun_;
+    begun_ = true;
+    record_.number = first ? 1 : records_ + 1;
+    std::size_t rel = 0;  // the cursor, from start_
+    const auto avail = [&] { return buf_.size() - start_; };
+    const auto base = [&] { return buf_.data() + start_; };
+    bool textHeader = false;
+    if (first) {
+        while (avail() < 4 && fill()) {
+        }
+        const std::string_view head(base(), avail());
+        const std::size_t b = head.substr(0, 3) == "\xEF\xBB\xBF" ? 3 : 0;
+        if (head.size() == b) {
+            problem_ = "il file \xC3\xA8 vuoto";
+            done_ = true;
+            return Piece::NotAdif;
+        }
+        textHeader = head[b] != '<';
+        header_ = textHeader;
+        if (head.substr(b, 9) == "[REG1TEST") {
+            problem_ = "\xC3\xA8 un log REG1TEST (EDI), non ADIF: usa --edi";
+            done_ = true;
+            return Piece::NotAdif;
+        }
+    }
+    const auto notAdif = [&](const char* why) {
+        problem_ = std::string("non \xC3\xA8 un file ADIF (.adi): ") + why;
+        done_ = true;
+        return Piece::NotAdif;
+    };
+    for (;;) {
+        if (rel > kMaxRecord)
+            return first && textHeader ? notAdif("nessun <EOH> dopo l'intestazione")
+                                       : fail(line_, "un record di oltre 16 MiB");
+        const void* lt = rel < avail() ? std::memchr(base() + rel, '<', avail() - rel) : nullptr;
+        if (lt == nullptr) {
+            if (first && textHeader && avail() > kMaxRecord)
+                return notAdif("nessun <EOH> dopo l'intestazione");
+            if (fill())
+                continue;
+            count(rel, avail());
+            if (first && record_.fields.empty())
+                return notAdif("nessun campo <NOME:lunghezza>valore");
+            if (!record_.fields.empty())
+                return fail(line_, "il file finisce senza <EOR> dopo l'ultimo campo");
+            done_ = true;
+            record_.text = std::string_view(base(), avail());
+            return record_.text.empty() ? Piece::End : Piece::Tail;
+        }
+        const std::size_t tag = static_cast<std::size_t>(static_cast<const char*>(lt) - base());
+        count(rel, tag);
+        if (record_.line == 0)
+            record_.line = line_;
+        // the tag, up to its '>'
+        std::size_t close = tag + 1;
+        for (;;) {
+            while (close < avail() && close - tag <= kMaxTag && base()[close] != '>' && base()[close] != '<')
+                ++close;
+            if (close < avail() || close - tag > kMaxTag || !fill())
+                break;
+        }
+        const bool firstTag = first && record_.fields.empty();
+        if (close >= avail() || base()[close] != '>' || close - tag > kMaxTag) {
+            if (firstTag && textHeader)
+                return notAdif("nessuna etichetta <...> chiusa");
+            return fail(line_, close - tag > kMaxTag ? "un'etichetta <...> troppo lunga" : "un'etichetta '<' senza '>'");
+        }
+        const std::string_view inside(base() + tag + 1, close - tag - 1);
+        const std::size_t colon = inside.find(':');
+        const std::string_view name = inside.substr(0, colon);
+        const std::string upperName = upper(name);
+        bool nameOk = !name.empty();
+        for (char c : name)
+            nameOk &= isNameChar(c);
+        if (!nameOk) {
+            if (firstTag)
+                return notAdif("la prima etichetta non \xC3\xA8 <NOME:lunghezza>");
+            return fail(line_, tagText(inside) + ": non \xC3\xA8 un nome di campo");
+        }
+        if (colon == std::string_view::npos) {
+            if (upperName == "EOR" || upperName == "EOH") {
+                const bool eoh = upperName == "EOH";
+                if (eoh && !first)
+                    return fail(line_, "<EOH> fuori posto, dopo il primo record");
+                if (!eoh && first && textHeader)
+                    return fail(line_, "<EOR> prima di <EOH>: l'intestazione non \xC3\xA8 chiusa");
+                record_.end = tag;
+                count(tag, close + 1);
+                record_.text = std::string_view(base(), close + 1);
+                header_ = false;
+                if (eoh) {
+                    record_.number = 0;
+                    return Piece::Header;
+                }
+                records_ = record_.number;
+                return Piece::Record;
+            }
+            if (firstTag)
+                return notAdif("la prima etichetta non \xC3\xA8 <NOME:lunghezza>");
+            return fail(line_, tagText(inside) + ": manca la lunghezza (<NOME:lunghezza>valore)");
+        }
+        std::string_view digits = inside.substr(colon + 1);
+        digits = digits.substr(0, digits.find(':'));
+        std::size_t length = 0;
+        const auto parsed = std::from_chars(digits.data(), digits.data() + digits.size(), length);
+        if (digits.empty() || parsed.ptr != digits.data() + digits.size() || parsed.ec != std::errc()) {
+            if (firstTag)
+                return notAdif("la prima etichetta non \xC3\xA8 <NOME:lunghezza>");
+            return fail(line_, tagText(inside) + ": la lunghezza non \xC3\xA8 un numero");
+        }
+        if (length > kMaxRecord)
+            return fail(line_, tagText(inside) + ": un valore di oltre 16 MiB");
+        const std::size_t value = close + 1;
+        const std::string shownName(name);  // the buffer may move while the value arrives
+        while (avail() < value + length && fill()) {
+        }
+        if (avail() < value + length)
+            return fail(line_, "il valore di " + shownName + " annuncia " + std::to_string(length) +
+                                   " byte, ma il file finisce dopo " + std::to_string(avail() - value));
+        record_.fields.push_back({tag, tag + 1 + colon + 1, digits.size(), value, length, upperName});
+        count(tag, value + length);
+        rel = value + length;
+    }
+}
+
+Computed Compute(const Record& record, std::string_view home) {
+    Computed c;
+    c.call = std::string(trimmed(record.value("CALL").value_or("")));
+    c.existing = record.value("DISTANCE");
+    const std::string_view grid = trimmed(record.value("GRIDSQUARE").value_or(""));
+    const std::string_view myGrid = trimmed(record.value("MY_GRIDSQUARE").value_or(""));
+    c.grid = std::string(grid);
+    c.myGrid = std::string(myGrid.empty() ? home : myGrid);
+    if (grid.empty()) {
+        c.reason = "manca GRIDSQUARE";
+        return c;
+    }
+    const Grid dx = readGrid("GRIDSQUARE", grid, record.value("GRIDSQUARE_EXT"));
+    c.grid = dx.text;
+    if (!dx.centre) {
+        c.reason = dx.reason;
+        return c;
+    }
+    if (myGrid.empty() && home.empty()) {
+        c.reason = "manca MY_GRIDSQUARE: indica il locator di casa con --home";
+        return c;
+    }
+    Grid own;
+    if (myGrid.empty()) {
+        const LocatorParse parse = ParseLocator(home);
+        own.text = std::string(home);
+        if (parse)
+            own.centre = parse.square->centre;
+        else
+            own.reason = "--home " + own.text + ": " + LocatorErrorText(parse.error);
+    } else {
+        own = readGrid("MY_GRIDSQUARE", myGrid, record.value("MY_GRIDSQUARE_EXT"));
+    }
+    c.myGrid = own.text;
+    if (!own.centre) {
+        c.reason = own.reason;
+        return c;
+    }
+    const Wgs84Result w = ComputeWgs84(*own.centre, *dx.centre);
+    c.km = w.km;
+    if (w.km > 0)
+        c.azimuth = w.localAzi;
+    return c;
+}
+
+Summary Check(std::istream& in, const Complain& complain) {
+    return eachPiece(in, complain, [](Reader::Piece, const Record&, Summary&) { return true; });
+}
+
+Summary WriteRows(std::istream& in, std::string_view home, bool json, const Sink& out, const Complain& complain) {
+    Buffered buf(out);
+    std::string& o = buf.text();
+    bool header = !json;
+    Summary s = eachPiece(in, complain, [&](Reader::Piece p, const Record& r, Summary& sum) {
+        if (header)  // not before the file has shown to be ADIF
+            o += "record\tcall\tgridsquare\tmy_gridsquare\tdistance_km\tazimuth\tdistance\n";
+        header = false;
+        if (p != Reader::Piece::Record)
+            return true;
+        const Computed c = Compute(r, home);
+        if (!c.km) {
+            ++sum.failed;
+            if (!buf.flush())
+                return false;
+            complain(where(r) + c.reason);
+        }
+        AppendRow(o,
+                  {{"record", std::to_string(r.number)},
+                   {"call", c.call, true},
+                   {"gridsquare", c.grid, true},
+                   {"my_gridsquare", c.myGrid, true},
+                   {"distance_km", FixedText(c.km, 1)},
+                   {"azimuth", FixedText(c.azimuth, 1)},
+                   {"distance", c.existing ? std::optional<std::string>(*c.existing) : std::nullopt, true}},
+                  json);
+        o += '\n';
+        return buf.maybeFlush();
+    });
+    s.writeFailed |= !buf.flush();
+    return s;
+}
+
+Summary WriteFixed(std::istream& in, std::string_view home, bool overwrite, const Sink& out, const Complain& complain) {
+    Buffered buf(out);
+    std::string& o = buf.text();
+    Summary s = eachPiece(in, complain, [&](Reader::Piece p, const Record& r, Summary& sum) {
+        const Field* distance = nullptr;
+        for (const Field& f : r.fields)
+            if (distance == nullptr && f.name == "DISTANCE")
+                distance = &f;
+        // an empty DISTANCE says no more than a missing one
+        if (p != Reader::Piece::Record || (distance && distance->valueSize > 0 && !overwrite)) {
+            o += r.text;
+            return buf.maybeFlush();
+        }
+        const Computed c = Compute(r, home);
+        if (!c.km) {
+            ++sum.failed;
+            o += r.text;
+            if (!buf.flush())
+                return false;
+            complain(where(r) + c.reason);
+            return true;
+        }
+        std::string value;
+        AppendFixed(value, *c.km, 1);
+        const std::string_view t = r.text;
+        if (distance) {
+            o += t.substr(0, distance->lengthAt);
+            o += std::to_string(value.size());
+            o += t.substr(distance->lengthAt + distance->lengthSize, distance->value - distance->lengthAt - distance->lengthSize);
+            o += value;
+            o += t.substr(distance->value + distance->valueSize);
+        } else {
+            // in the case the file writes its tags in
+            const bool lower = t.size() > r.end + 1 && t[r.end + 1] == 'e';
+            o += t.substr(0, r.end);
+            o += lower ? "<distance:" : "<DISTANCE:";
+            o += std::to_string(value.size());
+            o += '>';
+            o += value;
+            o += t.substr(r.end);
+        }
+        return buf.maybeFlush();
+    });
+    s.writeFailed |= !buf.flush();
+    return s;
+}
+
+int RunAdif(const LogOptions& options, const Sink& out, const Sink& err) {
+    UseBinaryStandardStreams(options.fix && options.output.empty());
+    constexpr int kRefused = 1, kUsage = 2;
+    const Complain complain = [&](const std::string& text) { Tell(err, text); };
+    if (!options.home.empty()) {
+        const LocatorParse home = ParseLocator(options.home);
+        if (!home || home.square->length < 4) {
+            complain("--home " + options.home + ": " +
+                     (home ? std::string("servono da 4 a 10 caratteri") : LocatorErrorText(home.error)));
+            return kUsage;
+        }
+    }
+    LogInput input;
+    std::string problem;
+    if (!input.open(options.input, options.fix, problem)) {
+        complain(problem);
+        return kUsage;
+    }
+    if (options.fix) {
+        const Summary check = Check(input.stream(), complain);
+        if (!check.readWhole) {
+            complain("--fix: il file non si legge per intero, nessun file scritto");
+            return check.notAdif ? kUsage : kRefused;
+        }
+        if (!input.rewind()) {
+            complain(options.input + ": non si rilegge");
+            return kRefused;
+        }
+    }
+    Destination to(options.output, out);
+    if (!to.open(problem)) {
+        complain(problem);
+        return kRefused;
+    }
+    const Summary s = options.fix
+                          ? WriteFixed(input.stream(), options.home, options.overwrite, to.sink(), complain)
+                          : WriteRows(input.stream(), options.home, options.format == LogOptions::Format::Json, to.sink(), complain);
+    if (s.writeFailed || !to.finish(problem)) {
+        complain(s.writeFailed ? std::string("errore di scrittura") : problem);
+        return kRefused;
+    }
+    if (s.notAdif)
+        return kUsage;
+    return s.readWhole && s.failed == 0 ? 0 : kRefused;
+}
+
+}  // namespace velmora::qrbtool::adif

@@ -1,0 +1,230 @@
+#include "qrbtool/input.h"
+
+#ifdef _WIN32
+#include <fcntl.h>
+#include <io.h>
+#else
+#include <fcntl.h>
+#include <unistd.h>
+#endif
+
+#include <cerrno>
+#include <cstring>
+#include <utility>
+
+namespace velmora::qrbtool {
+namespace {
+
+#ifdef _WIN32
+int openForReading(const char* path) { return _open(path, _O_RDONLY | _O_BINARY); }
+int closeFile(int fd) { return _close(fd); }
+long readFile(int fd, void* to, std::size_t room) {
+    return _read(fd, to, static_cast<unsigned>(room > 1u << 30 ? 1u << 30 : room));
+}
+#else
+int openForReading(const char* path) { return open(path, O_RDONLY | O_CLOEXEC); }
+int closeFile(int fd) { return close(fd); }
+long readFile(int fd, void* to, std::size_t room) { return static_cast<long>(read(fd, to, room)); }
+#endif
+
+constexpr char32_t kReplacement = 0xFFFD;
+
+std::size_t putUtf8(char* to, char32_t c) {
+    if (c < 0x80) {
+        to[0] = static_cast<char>(c);
+        return 1;
+    }
+    if (c < 0x800) {
+        to[0] = static_cast<char>(0xC0 | c >> 6);
+        to[1] = static_cast<char>(0x80 | (c & 0x3F));
+        return 2;
+    }
+    if (c < 0x10000) {
+        to[0] = static_cast<char>(0xE0 | c >> 12);
+        to[1] = static_cast<char>(0x80 | (c >> 6 & 0x3F));
+        to[2] = static_cast<char>(0x80 | (c & 0x3F));
+        return 3;
+    }
+    to[0] = static_cast<char>(0xF0 | c >> 18);
+    to[1] = static_cast<char>(0x80 | (c >> 12 & 0x3F));
+    to[2] = static_cast<char>(0x80 | (c >> 6 & 0x3F));
+    to[3] = static_cast<char>(0x80 | (c & 0x3F));
+    return 4;
+}
+
+}  // namespace
+
+InputFile::InputFile(const std::string& path) : standardInput_(path == "-") {
+    if (standardInput_) {
+        fd_ = 0;
+#ifdef _WIN32
+        _setmode(0, _O_BINARY);
+#endif
+        return;
+    }
+    fd_ = openForReading(path.c_str());
+    if (fd_ < 0)
+        error_ = errno;
+}
+
+InputFile::~InputFile() {
+    if (fd_ >= 0 && !standardInput_)
+        closeFile(fd_);
+}
+
+LineReader::LineReader(int fd, std::function<void()> beforeRead) : fd_(fd), beforeRead_(std::move(beforeRead)) {}
+
+// What the descriptor has now, at least a byte unless it ended: a pipe's or a terminal's
+// lines are not held back to fill a buffer.
+std::size_t LineReader::readSome(char* to, std::size_t room) {
+    if (ended_)
+        return 0;
+    if (beforeRead_)
+        beforeRead_();
+    for (;;) {
+        const long got = readFile(fd_, to, room);
+        if (got > 0)
+            return static_cast<std::size_t>(got);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0)
+            error_ = errno;
+        ended_ = true;
+        return 0;
+    }
+}
+
+// The first bytes decide: as few as needed, so that a line typed by hand is not held.
+void LineReader::detectEncoding() {
+    auto need = [&](std::size_t n) {
+        while (rawHave_ < n) {
+            const std::size_t got = readSome(reinterpret_cast<char*>(raw_) + rawHave_, n - rawHave_);
+            if (got == 0)
+                return false;
+            rawHave_ += got;
+        }
+        return true;
+    };
+    if (!need(1))
+        return;
+    if (raw_[0] == 0xEF && need(2) && raw_[1] == 0xBB && need(3) && raw_[2] == 0xBF) {
+        encoding_ = InputEncoding::Utf8WithBom;
+        rawPos_ = 3;
+    } else if ((raw_[0] == 0xFF || raw_[0] == 0xFE) && need(2) && raw_[1] == (raw_[0] ^ 0x01)) {
+        encoding_ = raw_[0] == 0xFF ? InputEncoding::Utf16Le : InputEncoding::Utf16Be;
+        rawPos_ = 2;
+    }
+}
+
+std::size_t LineReader::fill(char* to, std::size_t room) {
+    if (encoding_ == InputEncoding::Utf16Le || encoding_ == InputEncoding::Utf16Be)
+        return decodeUtf16(to, room);
+    if (rawPos_ < rawHave_) {  // what the detection read
+        const std::size_t n = std::min(room, rawHave_ - rawPos_);
+        std::memcpy(to, raw_ + rawPos_, n);
+        rawPos_ += n;
+        return n;
+    }
+    return readSome(to, room);
+}
+
+// Needs room for 4 bytes; returns 0 only at the end of the input.
+std::size_t LineReader::decodeUtf16(char* to, std::size_t room) {
+    const bool little = encoding_ == InputEncoding::Utf16Le;
+    std::size_t out = 0;
+    while (out == 0) {
+        if (rawHave_ - rawPos_ < 2) {
+            const std::size_t left = rawHave_ - rawPos_;
+            std::memmove(raw_, raw_ + rawPos_, left);
+            rawPos_ = 0;
+            rawHave_ = left;
+            const std::size_t got = readSome(reinterpret_cast<char*>(raw_) + left, sizeof raw_ - left);
+            rawHave_ += got;
+            if (got == 0) {
+                if (left != 0 || high_ != 0)  // a lone last byte, or a high surrogate at the very end
+                    out += putUtf8(to, kReplacement);
+                rawPos_ = rawHave_;
+                high_ = 0;
+                return out;
+            }
+            continue;
+        }
+        while (rawHave_ - rawPos_ >= 2 && room - out >= 4) {
+            const unsigned a = raw_[rawPos_], b = raw_[rawPos_ + 1];
+            const auto unit = static_cast<char16_t>(little ? a | b << 8 : a << 8 | b);
+            rawPos_ += 2;
+            const bool isHigh = unit >= 0xD800 && unit <= 0xDBFF, isLow = unit >= 0xDC00 && unit <= 0xDFFF;
+            if (high_ != 0) {
+                const char16_t h = high_;
+                high_ = 0;
+                if (isLow) {
+                    out += putUtf8(to + out, 0x10000 + ((static_cast<char32_t>(h) - 0xD800) << 10) + (unit - 0xDC00));
+                    continue;
+                }
+                out += putUtf8(to + out, kReplacement);
+                if (room - out < 4) {  // the unit waits for the next call
+                    rawPos_ -= 2;
+                    break;
+                }
+            }
+            if (isHigh)
+                high_ = unit;
+            else
+                out += putUtf8(to + out, isLow ? kReplacement : unit);
+        }
+    }
+    return out;
+}
+
+bool LineReader::next(InputLine& line) {
+    if (!started_) {
+        started_ = true;
+        detectEncoding();
+    }
+    for (;;) {
+        std::size_t i = scan_;
+        while (i < have_ && buf_[i] != '\n' && buf_[i] != '\r')
+            ++i;
+        // a CR as the last byte so far may be the first half of CR LF
+        const bool waitForLf = i + 1 == have_ && buf_[i] == '\r' && !drained_;
+        if (i < have_ && !waitForLf) {
+            const std::size_t endLength = buf_[i] == '\r' && i + 1 < have_ && buf_[i + 1] == '\n' ? 2 : 1;
+            line.tooLong = skipping_;
+            line.text = skipping_ ? std::string_view() : std::string_view(buf_ + start_, i - start_);
+            line.ending = std::string_view(buf_ + i, endLength);
+            line.number = ++number_;
+            skipping_ = false;
+            start_ = scan_ = i + endLength;
+            return true;
+        }
+        if (drained_) {
+            if (start_ == have_ && !skipping_)
+                return false;
+            line.tooLong = skipping_;
+            line.text = skipping_ ? std::string_view() : std::string_view(buf_ + start_, have_ - start_);
+            line.ending = {};
+            line.number = ++number_;
+            skipping_ = false;
+            start_ = scan_ = have_;
+            return true;
+        }
+        scan_ = i;
+        // more is needed: the line so far moves to the front
+        std::memmove(buf_, buf_ + start_, have_ - start_);
+        have_ -= start_;
+        scan_ -= start_;
+        start_ = 0;
+        if (kSize - have_ < 8) {  // the line does not fit: drop it, keep looking for its end
+            skipping_ = true;
+            const bool lastIsCr = have_ > 0 && buf_[have_ - 1] == '\r';
+            have_ = scan_ = 0;
+            if (lastIsCr)
+                buf_[have_++] = '\r';
+        }
+        const std::size_t got = fill(buf_ + have_, kSize - have_);
+        drained_ = got == 0;
+        have_ += got;
+    }
+}
+
+}  // namespace velmora::qrbtool
