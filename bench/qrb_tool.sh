@@ -76,8 +76,10 @@ if [[ -n $before ]]; then
         printf "now / before: tool %.3f, computations %.3f\n", t / bt, c / bc
     }'
 fi
-awk -v t="$tool_s" -v c="$best_alone" \
-    'BEGIN { printf "velmora-qrb --tsv, 1000000 pairs: %.3f s; computations alone %.3f s; ratio %.2f (at most 1.5)\n", t, c, t / c }'
+awk -v t="$tool_s" -v c="$best_alone" 'BEGIN {
+    printf "velmora-qrb --tsv, 1000000 pairs: %.3f s; computations alone %.3f s; ratio %.2f (at most 1.5)\n", t, c, t / c
+    printf "per row: reading, splitting and writing %.0f ns\n", (t - c) * 1000
+}'
 
 peak_kib() {  # peak resident memory of the tool over COPIES copies of the 100,000 pairs
     local copies=$1

@@ -20,16 +20,19 @@ function(velmora_escape_xml out value)
     set(${out} "${v}" PARENT_SCOPE)
 endfunction()
 
-# A desktop entry value of type string; with LIST, one item of a ';'-separated list.
+# A desktop entry value of type string.
 function(velmora_escape_desktop out value)
-    cmake_parse_arguments(ARG "LIST" "" "" ${ARGN})
     string(REPLACE "\\" "\\\\" v "${value}")
-    if(ARG_LIST)
-        string(REPLACE ";" "\\;" v "${v}")
-    endif()
     # readers drop the blanks around a value, so outer ones are spelt out
     string(REGEX REPLACE "^ " "\\\\s" v "${v}")
     string(REGEX REPLACE " $" "\\\\s" v "${v}")
+    set(${out} "${v}" PARENT_SCOPE)
+endfunction()
+
+# One item of a desktop entry's ';'-separated list.
+function(velmora_escape_desktop_item out value)
+    velmora_escape_desktop(v "${value}")
+    string(REPLACE ";" "\\;" v "${v}")
     set(${out} "${v}" PARENT_SCOPE)
 endfunction()
 

@@ -20,14 +20,22 @@ function(velmora_man_page file)
     else()
         configure_file(${file} ${page} COPYONLY)
     endif()
-    if(NOT GZIP_EXECUTABLE)
+    if(GZIP_EXECUTABLE)
+        velmora_install_gzipped(${page} ${name}.gz ${CMAKE_INSTALL_MANDIR}/man${section})
+    else()
         install(FILES ${page} DESTINATION ${CMAKE_INSTALL_MANDIR}/man${section})
-        return()
     endif()
-    add_custom_command(OUTPUT ${page}.gz
-        COMMAND ${GZIP_EXECUTABLE} -9 -n -c ${page} > ${page}.gz
-        DEPENDS ${page} VERBATIM)
-    string(MAKE_C_IDENTIFIER "man_${name}" target)
-    add_custom_target(${target} ALL DEPENDS ${page}.gz)
-    install(FILES ${page}.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man${section})
+endfunction()
+
+# velmora_install_gzipped(<file> <gz-name> <destination>)
+# compresses <file> in the build into <gz-name> beside it, as Debian wants it (the best
+# compression, no name or time stamp: the same bytes every time), and installs that.
+function(velmora_install_gzipped file gz destination)
+    get_filename_component(dir ${file} DIRECTORY)
+    add_custom_command(OUTPUT ${dir}/${gz}
+        COMMAND ${GZIP_EXECUTABLE} -9 -n -c ${file} > ${dir}/${gz}
+        DEPENDS ${file} VERBATIM)
+    string(MAKE_C_IDENTIFIER "gzip_${gz}" target)
+    add_custom_target(${target} ALL DEPENDS ${dir}/${gz})
+    install(FILES ${dir}/${gz} DESTINATION ${destination})
 endfunction()

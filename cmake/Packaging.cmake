@@ -8,27 +8,19 @@ include(${CMAKE_CURRENT_LIST_DIR}/ManPage.cmake)
 set(_packaging ${CMAKE_CURRENT_LIST_DIR}/../packaging)
 set(VELMORA_PACKAGE_VERSION "${PROJECT_VERSION}-1")  # built by its own author: Debian revision 1
 
-# The release date as the changelog wants it, "Tue, 22 Dec 2026 00:00:00 +0000".
+# The release date as the changelog wants it, "Tue, 22 Dec 2026 00:00:00 +0000": written by
+# string(TIMESTAMP) for the time SOURCE_DATE_EPOCH gives, that date's midnight, whose days
+# since 1970-01-01 are counted in years that begin in March (the leap day comes last).
 string(REGEX MATCH "^([0-9]+)-0*([0-9]+)-0*([0-9]+)$" _date "${VELMORA_RELEASE_DATE}")
 set(VELMORA_RELEASE_YEAR ${CMAKE_MATCH_1})
-set(_month ${CMAKE_MATCH_2})
-set(_day ${CMAKE_MATCH_3})
-# weekday by Sakamoto's method, 0 = Sunday
-set(_offsets 0 3 2 5 0 3 5 1 4 6 2 4)
-math(EXPR _i "${_month} - 1")
-list(GET _offsets ${_i} _offset)
-set(_y ${VELMORA_RELEASE_YEAR})
-if(_month LESS 3)
-    math(EXPR _y "${_y} - 1")
-endif()
-math(EXPR _weekday "(${_y} + ${_y} / 4 - ${_y} / 100 + ${_y} / 400 + ${_offset} + ${_day}) % 7")
-set(_weekdays Sun Mon Tue Wed Thu Fri Sat)
-set(_months Jan Feb Mar Apr May Jun Jul Aug Sep Oct Nov Dec)
-list(GET _weekdays ${_weekday} _wd)
-list(GET _months ${_i} _mon)
-set(_dd "0${_day}")
-string(REGEX REPLACE "^0(..)$" "\\1" _dd "${_dd}")
-set(VELMORA_RELEASE_DATE_RFC2822 "${_wd}, ${_dd} ${_mon} ${VELMORA_RELEASE_YEAR} 00:00:00 +0000")
+math(EXPR _month "(${CMAKE_MATCH_2} + 9) % 12")
+math(EXPR _y "${CMAKE_MATCH_1} - ${_month} / 10")
+math(EXPR _seconds "(365 * ${_y} + ${_y} / 4 - ${_y} / 100 + ${_y} / 400 + (${_month} * 306 + 5) / 10 \
+    + ${CMAKE_MATCH_3} - 719469) * 86400")
+set(_epoch "$ENV{SOURCE_DATE_EPOCH}")
+set(ENV{SOURCE_DATE_EPOCH} ${_seconds})
+string(TIMESTAMP VELMORA_RELEASE_DATE_RFC2822 "%a, %d %b %Y 00:00:00 +0000" UTC)
+set(ENV{SOURCE_DATE_EPOCH} "${_epoch}")
 
 velmora_man_page(${_packaging}/Velmora.1.in)
 
@@ -39,11 +31,7 @@ configure_file(${_packaging}/changelog.in ${_out}/changelog @ONLY)
 install(FILES ${_out}/copyright DESTINATION ${_doc})
 install(FILES ${_packaging}/lintian-overrides DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides RENAME velmora)
 if(GZIP_EXECUTABLE)
-    add_custom_command(OUTPUT ${_out}/changelog.Debian.gz
-        COMMAND ${GZIP_EXECUTABLE} -9 -n -c ${_out}/changelog > ${_out}/changelog.Debian.gz
-        DEPENDS ${_out}/changelog VERBATIM)
-    add_custom_target(velmora_changelog ALL DEPENDS ${_out}/changelog.Debian.gz)
-    install(FILES ${_out}/changelog.Debian.gz DESTINATION ${_doc})
+    velmora_install_gzipped(${_out}/changelog changelog.Debian.gz ${_doc})
 endif()
 
 # velmora_strip_for_debian(<target>...)

@@ -27,18 +27,20 @@ string(REGEX REPLACE "^0(..)" "\\1" _minor "${_minor}")
 set(VELMORA_VERSION_SHORT "${PROJECT_VERSION_MAJOR}.${_minor}")
 set(VELMORA_CREDIT "${VELMORA_AUTHOR_NAME}, ${VELMORA_AUTHOR_CALL}")
 
-# Every value in every format its generated files need, as VELMORA_<NAME>_<FORMAT>.
+# Each value in the formats its generated files take it in, as VELMORA_<NAME>_<FORMAT>; a
+# file that needs another one adds it here.
 set(VELMORA_SUMMARY "${PROJECT_DESCRIPTION}")
 set(VELMORA_VERSION "${PROJECT_VERSION}")
-foreach(value HOME_URL AUTHOR_NAME AUTHOR_CALL AUTHOR_EMAIL APP_ID LICENSE CREDIT SUMMARY VERSION)
-    set(var VELMORA_${value})
-    velmora_escape_cxx(${var}_CXX "${${var}}")
-    velmora_escape_xml(${var}_XML "${${var}}")
-    velmora_escape_desktop(${var}_DESKTOP "${${var}}")
-    velmora_escape_desktop(${var}_DESKTOP_ITEM "${${var}}" LIST)
-    velmora_escape_rc(${var}_RC "${${var}}")
-    velmora_escape_roff(${var}_ROFF "${${var}}")
-    velmora_escape_phrase(${var}_PHRASE "${${var}}")
+foreach(entry
+        "HOME_URL CXX XML ROFF" "AUTHOR_NAME CXX DESKTOP_ITEM PHRASE" "AUTHOR_CALL CXX DESKTOP_ITEM"
+        "AUTHOR_EMAIL CXX ROFF" "APP_ID CXX XML" "LICENSE XML" "CREDIT XML RC ROFF"
+        "SUMMARY CXX XML DESKTOP RC ROFF" "VERSION CXX XML ROFF")
+    separate_arguments(formats UNIX_COMMAND "${entry}")
+    list(POP_FRONT formats name)
+    foreach(format IN LISTS formats)
+        string(TOLOWER ${format} f)
+        cmake_language(CALL velmora_escape_${f} VELMORA_${name}_${format} "${VELMORA_${name}}")
+    endforeach()
 endforeach()
 
 # The settings as a header: #include "settings/build_settings.h".

@@ -198,6 +198,20 @@ std::optional<LocatorError> classicHint(std::string_view text) {
     return std::nullopt;
 }
 
+// Where a message points ("FILE: riga 12: ", "--home "), put together only when a message
+// needs it: most lines never do.
+struct Where {
+    std::string_view prefix;
+    long line = 0;  // 0: not a line of the input
+
+    std::string text() const {
+        std::string t(prefix);
+        if (line != 0)
+            t += "riga " + std::to_string(line) + ": ";
+        return t;
+    }
+};
+
 class Batch {
 public:
     Batch(const Options& options, Output& out) : options_(options), out_(out) {}
@@ -206,13 +220,13 @@ public:
     // --strict refuses it (after the message).
     bool setHome(const std::string& text) {
         homeText_ = text;
-        home_ = decode(text, "--home ");
+        home_ = decode(text, {"--home "});
         return home_.has_value();
     }
 
     // One pair from the command line; false when a locator was refused.
-    bool pair(std::string_view home, std::string_view dx) { return compute(home, decode(home, ""), dx, ""); }
-    bool dxOnly(std::string_view dx) { return compute(homeText_, home_, dx, ""); }
+    bool pair(std::string_view home, std::string_view dx) { return compute(home, decode(home, {}), dx, {}); }
+    bool dxOnly(std::string_view dx) { return compute(homeText_, home_, dx, {}); }
 
     // Every line of a file or standard input, until the output is gone; false when a line
     // or a locator was refused or the input could not be read.
@@ -238,21 +252,24 @@ public:
 
 private:
     // The point a text stands for; nothing after a message when --strict refuses it.
-    std::optional<GeoPoint> decode(std::string_view text, const std::string& where) {
+    std::optional<GeoPoint> decode(std::string_view text, const Where& where) {
         if (!options_.strict) {
-            if (const auto hint = classicHint(text); hint && !options_.quiet)
-                out_.complain("avviso: %s%s: %s", where.c_str(), Printable(text).c_str(),
+            // asked only when it is shown: a second parse of every locator is no small part of a row
+            const auto hint = options_.quiet ? std::nullopt : classicHint(text);
+            if (hint)
+                out_.complain("avviso: %s%s: %s", where.text().c_str(), Printable(text).c_str(),
                               LocatorErrorText(*hint).c_str());
             return DecodeAsTheWindow(text);
         }
         const LocatorParse parse = ParseLocator(text);
         if (parse)
             return ToGeoPoint(parse.square->centre);
-        out_.complain("%s%s: %s", where.c_str(), Printable(text).c_str(), LocatorErrorText(parse.error).c_str());
+        out_.complain("%s%s: %s", where.text().c_str(), Printable(text).c_str(),
+                      LocatorErrorText(parse.error).c_str());
         return std::nullopt;
     }
 
-    bool compute(std::string_view homeText, std::optional<GeoPoint> home, std::string_view dx, const std::string& where) {
+    bool compute(std::string_view homeText, std::optional<GeoPoint> home, std::string_view dx, const Where& where) {
         const std::optional<GeoPoint> d = decode(dx, where);
         if (!home || !d)
             return false;
@@ -269,9 +286,9 @@ private:
     static bool isBlank(char c) { return c == ' ' || c == '\t'; }
 
     bool line(const InputLine& l, const std::string& name) {
-        const std::string where = name + "riga " + std::to_string(l.number) + ": ";
+        const Where where{name, l.number};
         if (l.tooLong) {
-            out_.complain("%sriga troppo lunga", where.c_str());
+            out_.complain("%sriga troppo lunga", where.text().c_str());
             return false;
         }
         const std::string_view text = l.text;
@@ -295,7 +312,7 @@ private:
         if (count == 1 && home_)
             return compute(homeText_, home_, fields[0], where);
         if (count != 2) {
-            out_.complain("%sservono %s separati da spazi (campi trovati: %d)", where.c_str(),
+            out_.complain("%sservono %s separati da spazi (campi trovati: %d)", where.text().c_str(),
                           home_ ? "uno o due locator" : "due locator", count);
             return false;
         }
@@ -328,7 +345,7 @@ int computeAll(const Options& options) {
     if (options.home && !batch.setHome(*options.home))
         return kExitUsage;
     if (options.format == Format::Tsv) {
-        out.buffer() += kTsvHeader;
+        out.buffer() += TsvHeader();
         out.endLine();
     }
     bool allGood = true;

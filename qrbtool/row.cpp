@@ -2,6 +2,8 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstring>
+#include <iterator>
 
 #include "geometry/codepage.h"
 #include "geometry/maidenhead.h"
@@ -9,22 +11,56 @@
 namespace velmora::qrbtool {
 namespace {
 
-void appendWhole(std::string& out, double wholeNumber) {
-    char buf[24];
-    const auto r = std::to_chars(buf, buf + sizeof buf, static_cast<long long>(wholeNumber));
-    out.append(buf, r.ptr);
+// Each writer puts one value at p, in at most kMaxValue bytes, and returns its end: a row's
+// numbers are gathered in one buffer and appended at once, which costs far less than a
+// string append for each of them.
+constexpr std::size_t kMaxValue = 48;
+
+char* putWhole(char* p, double wholeNumber) {
+    return std::to_chars(p, p + kMaxValue, static_cast<long long>(wholeNumber)).ptr;
 }
 
-void appendShortest(std::string& out, double v) {
-    char buf[32];
-    const auto r = std::to_chars(buf, buf + sizeof buf, v + 0.0);  // never "-0"
-    out.append(buf, r.ptr);
+char* putShortest(char* p, double v) {
+    return std::to_chars(p, p + kMaxValue, v + 0.0).ptr;  // never "-0"
+}
+
+// Rounded to 1 or 3 decimals as to_chars rounds (the exact binary value, to nearest), which
+// costs it more than all the rest of a row. Below 1e9, v times the scale is off the exact
+// product by less than 1e-4, so where it is within 0.4999 of a whole number that number is
+// the exact product's nearest too; ties, near-ties, negative and large values are left to
+// to_chars.
+char* putFixed(char* p, double v, int decimals) {
+    const double scale = decimals == 1 ? 10.0 : decimals == 3 ? 1000.0 : 0.0;
+    if (scale != 0.0 && v >= 0.0 && v < 1e9) {
+        const double scaled = v * scale;
+        const double whole = std::nearbyint(scaled);
+        if (std::fabs(scaled - whole) < 0.4999) {
+            const auto n = static_cast<unsigned long long>(whole);
+            const auto unit = static_cast<unsigned long long>(scale);
+            p = std::to_chars(p, p + kMaxValue, n / unit).ptr;
+            *p++ = '.';
+            unsigned long long fraction = n % unit;
+            for (int i = decimals - 1; i >= 0; --i, fraction /= 10)
+                p[i] = static_cast<char>('0' + fraction % 10);
+            return p + decimals;
+        }
+    }
+    return std::to_chars(p, p + kMaxValue, v + 0.0, std::chars_format::fixed, decimals).ptr;
+}
+
+char* putText(char* p, std::string_view text) {
+    std::memcpy(p, text.data(), text.size());
+    return p + text.size();
+}
+
+void appendWhole(std::string& out, double wholeNumber) {
+    char buf[kMaxValue];
+    out.append(buf, putWhole(buf, wholeNumber));
 }
 
 void appendFixed(std::string& out, double v, int decimals) {
-    char buf[48];
-    const auto r = std::to_chars(buf, buf + sizeof buf, v + 0.0, std::chars_format::fixed, decimals);
-    out.append(buf, r.ptr);
+    char buf[kMaxValue];
+    out.append(buf, putFixed(buf, v, decimals));
 }
 
 // The readable line is Italian: a decimal comma, and no thousands separator, as the
@@ -49,8 +85,11 @@ void appendBearingWithComma(std::string& out, double azi) {
 bool wgs84Bearings(const Wgs84Result& w) { return std::isfinite(w.km) && w.km > 0; }
 
 void appendPlainText(std::string& out, std::string_view text) {
-    for (char c : text)
-        out += c == '\t' || c == '\n' || c == '\r' ? ' ' : c;
+    const std::size_t at = out.size();
+    out.append(text);
+    for (std::size_t i = at; i < out.size(); ++i)
+        if (out[i] == '\t' || out[i] == '\n' || out[i] == '\r')
+            out[i] = ' ';
 }
 
 void appendJsonString(std::string& out, std::string_view text) {
@@ -80,60 +119,68 @@ void appendJsonString(std::string& out, std::string_view text) {
     out += '"';
 }
 
-// The values of one row in column order, each written by `field` or left empty.
-template <typename Field, typename Empty>
-void eachValue(const Row& row, Field field, Empty empty) {
-    const LatLon home = ToLatLon(row.home), dx = ToLatLon(row.dx);
-    field([&](std::string& o) { appendShortest(o, home.lat); });
-    field([&](std::string& o) { appendShortest(o, home.lon); });
-    field([&](std::string& o) { appendShortest(o, dx.lat); });
-    field([&](std::string& o) { appendShortest(o, dx.lon); });
-    field([&](std::string& o) { appendWhole(o, row.qrb.Qrb); });
-    field([&](std::string& o) { appendWhole(o, row.qrb.LocalAzi); });
-    field([&](std::string& o) { appendWhole(o, row.qrb.DXAzi); });
-    field([&](std::string& o) { appendWhole(o, row.longPath.Qrb); });
-    if (row.longPath.HasDirection) {
-        field([&](std::string& o) { appendWhole(o, row.longPath.LocalAzi); });
-        field([&](std::string& o) { appendWhole(o, row.longPath.DXAzi); });
-    } else {
-        empty();
-        empty();
-    }
-    field([&](std::string& o) { appendWhole(o, row.miles); });
-    if (std::isfinite(row.wgs84.km))
-        field([&](std::string& o) { appendFixed(o, row.wgs84.km, 3); });
-    else
-        empty();
-    if (wgs84Bearings(row.wgs84)) {
-        field([&](std::string& o) { appendFixed(o, row.wgs84.localAzi, 1); });
-        field([&](std::string& o) { appendFixed(o, row.wgs84.dxAzi, 1); });
-    } else {
-        empty();
-        empty();
-    }
-}
+// The columns of --tsv and the keys of --json, in order: the two texts, then the values.
+constexpr std::string_view kColumns[] = {
+    "home",  "dx",      "home_lat",      "home_lon",   "dx_lat", "dx_lon",   "qrb_km",         "local_az",
+    "dx_az", "long_km", "long_local_az", "long_dx_az", "qrb_mi", "wgs84_km", "wgs84_local_az", "wgs84_dx_az"};
+constexpr int kValueColumns = static_cast<int>(std::size(kColumns)) - 2;
 
-constexpr const char* kKeys[] = {"home_lat",      "home_lon", "dx_lat", "dx_lon",   "qrb_km",
-                                 "local_az",      "dx_az",    "long_km", "long_local_az", "long_dx_az",
-                                 "qrb_mi",        "wgs84_km", "wgs84_local_az", "wgs84_dx_az"};
+// Room for all values of a row with their separators or keys.
+constexpr std::size_t kRowValues = kValueColumns * (kMaxValue + 24);
+
+// Puts the values of one row at p in column order, each after what `before` puts for its
+// column (a tab, a key), an empty one as `empty`; returns the end.
+template <typename Before>
+char* putValues(const Row& row, char* p, Before before, std::string_view empty) {
+    int column = 2;
+    auto field = [&](auto put) { p = put(before(p, column++)); };
+    auto none = [&] { p = putText(before(p, column++), empty); };
+    const LatLon home = ToLatLon(row.home), dx = ToLatLon(row.dx);
+    field([&](char* at) { return putShortest(at, home.lat); });
+    field([&](char* at) { return putShortest(at, home.lon); });
+    field([&](char* at) { return putShortest(at, dx.lat); });
+    field([&](char* at) { return putShortest(at, dx.lon); });
+    field([&](char* at) { return putWhole(at, row.qrb.Qrb); });
+    field([&](char* at) { return putWhole(at, row.qrb.LocalAzi); });
+    field([&](char* at) { return putWhole(at, row.qrb.DXAzi); });
+    field([&](char* at) { return putWhole(at, row.longPath.Qrb); });
+    if (row.longPath.HasDirection) {
+        field([&](char* at) { return putWhole(at, row.longPath.LocalAzi); });
+        field([&](char* at) { return putWhole(at, row.longPath.DXAzi); });
+    } else {
+        none();
+        none();
+    }
+    field([&](char* at) { return putWhole(at, row.miles); });
+    if (std::isfinite(row.wgs84.km))
+        field([&](char* at) { return putFixed(at, row.wgs84.km, 3); });
+    else
+        none();
+    if (wgs84Bearings(row.wgs84)) {
+        field([&](char* at) { return putFixed(at, row.wgs84.localAzi, 1); });
+        field([&](char* at) { return putFixed(at, row.wgs84.dxAzi, 1); });
+    } else {
+        none();
+        none();
+    }
+    return p;
+}
 
 }  // namespace
 
-const char* const kTsvHeader =
-    "home\tdx\thome_lat\thome_lon\tdx_lat\tdx_lon\tqrb_km\tlocal_az\tdx_az\tlong_km\tlong_local_az\tlong_dx_az\t"
-    "qrb_mi\twgs84_km\twgs84_local_az\twgs84_dx_az";
+std::string TsvHeader() {
+    std::string header;
+    for (std::string_view column : kColumns)
+        header.append(header.empty() ? "" : "\t").append(column);
+    return header;
+}
 
 void AppendTsv(std::string& out, std::string_view homeText, std::string_view dxText, const Row& row) {
     appendPlainText(out, homeText);
     out += '\t';
     appendPlainText(out, dxText);
-    eachValue(
-        row,
-        [&](auto write) {
-            out += '\t';
-            write(out);
-        },
-        [&] { out += '\t'; });
+    char values[kRowValues];
+    out.append(values, putValues(row, values, [](char* p, int) { return putText(p, "\t"); }, ""));
 }
 
 void AppendJson(std::string& out, std::string_view homeText, std::string_view dxText, const Row& row) {
@@ -141,23 +188,11 @@ void AppendJson(std::string& out, std::string_view homeText, std::string_view dx
     appendJsonString(out, homeText);
     out += ",\"dx\":";
     appendJsonString(out, dxText);
-    int key = 0;
-    auto name = [&] {
-        out += ",\"";
-        out += kKeys[key++];
-        out += "\":";
-    };
-    eachValue(
-        row,
-        [&](auto write) {
-            name();
-            write(out);
-        },
-        [&] {
-            name();
-            out += "null";
-        });
-    out += '}';
+    char values[kRowValues];
+    auto key = [](char* p, int column) { return putText(putText(putText(p, ",\""), kColumns[column]), "\":"); };
+    char* p = putValues(row, values, key, "null");
+    *p++ = '}';
+    out.append(values, p);
 }
 
 void AppendText(std::string& out, std::string_view homeText, std::string_view dxText, const Row& row) {

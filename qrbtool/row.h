@@ -19,8 +19,9 @@ using Row = PairResults;
 /// The computations alone, with no text involved: those of the window's results.
 inline Row ComputeRow(GeoPoint home, GeoPoint dx) { return ComputePair(home, dx); }
 
-/// The column names of --tsv, in order, tab-separated, without line end.
-extern const char* const kTsvHeader;
+/// The header line of --tsv: the column names, which are also the keys of --json, in
+/// order, tab-separated, without line end.
+std::string TsvHeader();
 
 /// Appends one --tsv row (without line end). Whole numbers where the window shows whole
 /// numbers, wgs84_km with 3 decimals and its azimuths with 1, latitudes and longitudes

@@ -1,7 +1,7 @@
 // Draws Velmora's pictures as small palette images and writes them next to this file. Each
 // picture is drawn once more at twice its size (name@2x.png) from the same shapes, so that
 // high-DPI screens get a sharp image instead of an enlarged one.
-//   velmora-N.png  the window icon at N = 16, 24, 32, 48, 64, 128, 256 pixels, 16 colours:
+//   velmora-N.png  the window icon in each of kIconSizes (16 to 256 pixels), 16 colours:
 //                  the call sign on a green, white and red band over cyan; at 16 and 24
 //                  pixels the band alone, which still reads where letters would not
 //   velmora.ico    every icon size, 16 colours, for the Windows program file
@@ -15,6 +15,8 @@
 #include <QPainterPath>
 #include <QtEndian>
 
+#include "resources/pictures.h"
+
 namespace {
 
 // The standard 16-colour palette of the old displays.
@@ -24,8 +26,6 @@ const QList<QRgb> kVga = {
     qRgb(128, 128, 128), qRgb(255, 0, 0),   qRgb(0, 255, 0),   qRgb(255, 255, 0),
     qRgb(0, 0, 255),     qRgb(255, 0, 255), qRgb(0, 255, 255), qRgb(255, 255, 255),
 };
-
-const int kIconSizes[] = {16, 24, 32, 48, 64, 128, 256};
 
 QImage toVga(const QImage& art) {
     return art.convertToFormat(QImage::Format_Indexed8, kVga, Qt::ThresholdDither | Qt::AvoidDither);
@@ -306,7 +306,7 @@ int main(int argc, char* argv[]) {
     const QString call = argc > 2 ? QString::fromLocal8Bit(argv[2]) : QStringLiteral("IZ0VEL");
 
     QList<QImage> icons;
-    for (int size : kIconSizes) {
+    for (int size : velmora::kIconSizes) {
         icons << icon(call, size);
         save(icons.last(), dir + QStringLiteral("/velmora-%1.png").arg(size));
     }

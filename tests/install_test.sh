@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # Installs the build into a scratch prefix and validates what a desktop reads from it.
-# Usage: install_test.sh BUILD_DIR APP_ID SUMMARY
+# Usage: install_test.sh BUILD_DIR APP_ID SUMMARY ICON_SIZES   (sizes blank-separated)
 set -euo pipefail
 build=$1
 id=$2
 summary=$3
+read -ra icon_sizes <<<"$4"
 prefix=$(mktemp -d)
 trap 'rm -rf "$prefix"' EXIT
 fail() { echo "FAIL: $*"; exit 1; }
@@ -18,7 +19,8 @@ validated=$(desktop-file-validate "$desktop") || { echo "$validated"; fail "desk
 grep -qx 'Name=Velmora' "$desktop" && grep -qxF "Comment=$summary" "$desktop" &&
     grep -q '^Categories=.*HamRadio;' "$desktop" || fail "desktop entry fields"
 appstreamcli validate --no-net "$prefix/share/metainfo/$id.metainfo.xml" || fail "metainfo"
-for size in 16 24 32 48 64 128 256; do
+(( ${#icon_sizes[@]} > 0 )) || fail "no icon sizes"
+for size in "${icon_sizes[@]}"; do
     icon=$prefix/share/icons/hicolor/${size}x${size}/apps/$id.png
     file "$icon" | grep -q "PNG image data, $size x $size" || fail "icon $size"
 done

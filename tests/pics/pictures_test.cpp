@@ -33,8 +33,6 @@ QSet<QRgb> coloursOf(const QImage& img) {
     return colours;
 }
 
-const int kIconSizes[] = {16, 24, 32, 48, 64, 128, 256};
-
 }  // namespace
 
 class PicturesTest : public QObject {
