@@ -1,7 +1,9 @@
 #include "wgs84.h"
 
+#include <charconv>
 #include <cmath>
 #include <limits>
+#include <string_view>
 
 #include <GeographicLib/Geodesic.hpp>
 
@@ -23,6 +25,14 @@ Wgs84Result ComputeWgs84(LatLon home, LatLon dx) {
     double metres = 0, azi1 = 0, azi2 = 0;
     GeographicLib::Geodesic::WGS84().Inverse(home.lat, home.lon, dx.lat, dx.lon, metres, azi1, azi2);
     return {metres / 1000, compassBearing(azi1), compassBearing(azi2 + 180)};
+}
+
+double Wgs84ShownBearing(double azimuth) {
+    // asks the printing itself, so the boundary is the one every correctly rounded
+    // printer has (359.95 is a hair below its decimal and prints 359.9)
+    char text[32];
+    const auto printed = std::to_chars(text, text + sizeof text, azimuth, std::chars_format::fixed, 1);
+    return std::string_view(text, static_cast<std::size_t>(printed.ptr - text)) == "360.0" ? 0.0 : azimuth;
 }
 
 }  // namespace velmora

@@ -31,4 +31,9 @@ struct Wgs84Result {
 /// every field.
 Wgs84Result ComputeWgs84(LatLon home, LatLon dx);
 
+/// A bearing of ComputeWgs84 as it is to be printed with one decimal: one that would round
+/// up to 360.0 (from about 359.95 on) is 0, so that the printed bearing stays in [0, 360)
+/// as well; every other value, NaN included, is returned as it is.
+double Wgs84ShownBearing(double azimuth);
+
 }  // namespace velmora

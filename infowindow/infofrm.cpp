@@ -19,6 +19,8 @@ QLabel* label(QWidget* parent, const char* name, const QString& text, QRect twip
     auto* l = Named(new QLabel(text, parent), name);
     l->setGeometry(twipsGeometry);
     l->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    // the credits come from the build settings: shown as typed, never read as markup
+    l->setTextFormat(Qt::PlainText);
     return l;
 }
 

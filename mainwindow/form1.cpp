@@ -4,9 +4,14 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLayout>
+#include <QLocale>
 #include <QMenuBar>
+#include <QPointer>
 #include <QPushButton>
 #include <QToolTip>
+
+#include <cmath>
+#include <tuple>
 
 #include "geodesic/pair.h"
 #include "geometry/coordinate_report.h"
@@ -55,31 +60,48 @@ QLabel* label(QWidget* parent, const char* name, const QString& caption, const Q
 
 QString shownNumber(double wholeNumber) { return QString::number(static_cast<qlonglong>(wholeNumber)); }
 
-// What hovering a result adds to the classic number: the other way round the Earth, the
-// miles, and the distance on the ellipsoid, at the points the number was computed from.
+// The numbers of the texts added to the classic window, as an Italian reads them: a decimal
+// comma, and no thousands separator, as the classic numbers have none.
+QString italianNumber(double value, int decimals) {
+    QLocale italian(QLocale::Italian, QLocale::Italy);
+    italian.setNumberOptions(QLocale::OmitGroupSeparator);
+    return italian.toString(value, 'f', decimals);
+}
+
+// What hovering a result adds to the classic number, one fact a line: the miles, the other
+// way round the Earth, and the ellipsoid, at the points the number was computed from.
 struct ResultTips {
     QString qrb, localAzi, dxAzi;
 };
 
 ResultTips resultTips(const PairResults& pair) {
-    const QChar degree(0x00B0);
+    constexpr double kKmPerMile = 1.609344;  // the long path has no miles of its own
     const LongPathResult& longPath = pair.longPath;
     const Wgs84Result& wgs84 = pair.wgs84;
-    const QString miles = QStringLiteral("In miglia: %1 mi").arg(shownNumber(pair.miles));
-    const QString ellipsoid = QStringLiteral("WGS84: %1 km").arg(wgs84.km, 0, 'f', 1);
-    if (!longPath.HasDirection) {
-        const QString same = QStringLiteral("Percorso lungo e WGS84: nessuna direzione, i due punti coincidono");
-        return {QStringLiteral("Percorso lungo: nessuno, i due punti coincidono\n") + miles + QLatin1Char('\n') +
-                    ellipsoid,
-                same, same};
-    }
+    const QChar degree(0x00B0);
+    const QString coincide = QStringLiteral("i due punti coincidono");
+    const QString offTheGrid = QStringLiteral("Ellissoide WGS84: nessun valore, un locator \u00e8 fuori dalla griglia");
+    const bool ellipsoid = std::isfinite(wgs84.km);
+
+    QString qrb = QStringLiteral("Percorso corto in miglia: %1 mi\n").arg(shownNumber(pair.miles));
+    if (longPath.HasDirection)
+        qrb += QStringLiteral("Percorso lungo: %1 km, %2 mi\n")
+                   .arg(shownNumber(longPath.Qrb), shownNumber(std::floor(longPath.Qrb / kKmPerMile + 0.5)));
+    else
+        qrb += QStringLiteral("Percorso lungo: nessuno, ") + coincide + QLatin1Char('\n');
+    qrb += ellipsoid ? QStringLiteral("Ellissoide WGS84: %1 km").arg(italianNumber(wgs84.km, 1)) : offTheGrid;
+
     const auto bearing = [&](double longAzi, double wgs84Azi) {
-        return QStringLiteral("Percorso lungo: %1%2\nWGS84: %3%2")
-            .arg(shownNumber(longAzi), degree, QString::number(wgs84Azi, 'f', 1));
+        QString tip = longPath.HasDirection ? QStringLiteral("Percorso lungo: %1%2\n").arg(shownNumber(longAzi), degree)
+                                            : QStringLiteral("Percorso lungo: nessuna direzione, ") + coincide +
+                                                  QLatin1Char('\n');
+        if (!ellipsoid)
+            return tip + offTheGrid;
+        if (wgs84.km == 0)
+            return tip + QStringLiteral("Ellissoide WGS84: nessuna direzione, ") + coincide;
+        return tip + QStringLiteral("Ellissoide WGS84: %1%2").arg(italianNumber(Wgs84ShownBearing(wgs84Azi), 1), degree);
     };
-    return {QStringLiteral("Percorso lungo: %1 km\n").arg(shownNumber(longPath.Qrb)) + miles + QLatin1Char('\n') +
-                ellipsoid,
-            bearing(longPath.LocalAzi, wgs84.localAzi), bearing(longPath.DXAzi, wgs84.dxAzi)};
+    return {qrb, bearing(longPath.LocalAzi, wgs84.localAzi), bearing(longPath.DXAzi, wgs84.dxAzi)};
 }
 
 // The field takes locators of 4 or 6 characters; for anything else, what to type where.
@@ -144,6 +166,7 @@ void Form1::createControls() {
     VopHomePct = placed(new PictureBox(client), "VopHomePct", 240, 1080, 1815, 1575);
     VopHomePct->setPixmap(LoadPicture(u"house"));
     VopHomePct->setToolTip(QStringLiteral("Clicca e visita il mio sito!"));
+    VopHomePct->setCursor(Qt::PointingHandCursor);  // it opens a page, as a link does
     VopHomePct->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     VopHomePct->setAutoFillBackground(true);
     SetColor(VopHomePct, QPalette::Window, kLightYellow);
@@ -279,10 +302,13 @@ void Form1::computeCommand() {
     SSDXAzi->setText(shownNumber(pair.qrb.DXAzi));
     SSQRB->setText(shownNumber(pair.qrb.Qrb));
     const ResultTips tips = resultTips(pair);
-    for (auto [result, tip] : {std::pair(SSQRB, tips.qrb), {SSLocalAzi, tips.localAzi}, {SSDXAzi, tips.dxAzi}}) {
-        result->setToolTip(tip);
-        result->setAccessibleDescription(tip);
-    }
+    // a caption tells as much as its number: the pointer may rest on either
+    for (auto [result, caption, tip] : {std::tuple(SSQRB, Label4, tips.qrb), {SSLocalAzi, Label5, tips.localAzi},
+                                        {SSDXAzi, Label6, tips.dxAzi}})
+        for (QLabel* shown : {result, caption}) {
+            shown->setToolTip(tip);
+            shown->setAccessibleDescription(tip);
+        }
     nameResults();
     emit computed();
 }
@@ -324,7 +350,20 @@ void Form1::OnTopChk_Click() {
 }
 
 void Form1::VopHomePct_Click() {
-    platform_.ShellExecuteA(winId(), nullptr, VELMORA_HOME_URL, nullptr, "c:\\", kSwShowNormal);
+    // the opening may fail after the window is gone
+    platform_.ShellExecuteA(winId(), nullptr, VELMORA_HOME_URL, nullptr, "c:\\", kSwShowNormal,
+                            [window = QPointer<Form1>(this)] {
+                                if (window)
+                                    window->noBrowser();
+                            });
+}
+
+void Form1::noBrowser() {
+    ShowMessageBox(this,
+                   QStringLiteral("Non \u00e8 stato possibile aprire il browser.\rPer visitare il sito, apri questo "
+                                  "indirizzo:\r") +
+                       QStringLiteral(VELMORA_HOME_URL),
+                   QStringLiteral("Sito web"), 64);
 }
 
 }  // namespace velmora

@@ -51,6 +51,7 @@ private:
     void enableCommands();
     void releaseOnTop();
     void setTopmostBand(long insertAfter);
+    void noBrowser();
 
     void Form_Load();
     void Form_Terminate();

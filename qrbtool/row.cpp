@@ -73,14 +73,6 @@ void appendWithComma(std::string& out, double v, int decimals) {
         out[dot] = ',';
 }
 
-// A bearing just below 360 would round up to 360,0, which is north, written 0,0.
-void appendBearingWithComma(std::string& out, double azi) {
-    const std::size_t at = out.size();
-    appendWithComma(out, azi, 1);
-    if (out.compare(at, std::string::npos, "360,0") == 0)
-        out.replace(at, std::string::npos, "0,0");
-}
-
 // Whether the WGS84 azimuths mean anything: not for junk points, nor for one point twice.
 bool wgs84Bearings(const Wgs84Result& w) { return std::isfinite(w.km) && w.km > 0; }
 
@@ -157,8 +149,8 @@ char* putValues(const Row& row, char* p, Before before, std::string_view empty) 
     else
         none();
     if (wgs84Bearings(row.wgs84)) {
-        field([&](char* at) { return putFixed(at, row.wgs84.localAzi, 1); });
-        field([&](char* at) { return putFixed(at, row.wgs84.dxAzi, 1); });
+        field([&](char* at) { return putFixed(at, Wgs84ShownBearing(row.wgs84.localAzi), 1); });
+        field([&](char* at) { return putFixed(at, Wgs84ShownBearing(row.wgs84.dxAzi), 1); });
     } else {
         none();
         none();
@@ -226,9 +218,9 @@ void AppendText(std::string& out, std::string_view homeText, std::string_view dx
     out += " km";
     if (wgs84Bearings(row.wgs84)) {
         out += ", azimut locale ";
-        appendBearingWithComma(out, row.wgs84.localAzi);
+        appendWithComma(out, Wgs84ShownBearing(row.wgs84.localAzi), 1);
         out += "\xC2\xB0, azimut DX ";
-        appendBearingWithComma(out, row.wgs84.dxAzi);
+        appendWithComma(out, Wgs84ShownBearing(row.wgs84.dxAzi), 1);
         out += "\xC2\xB0";
     }
 }

@@ -2,6 +2,7 @@
 #include <QAccessible>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTest>
 
 #include "infowindow/infofrm.h"
@@ -28,6 +29,7 @@ private slots:
     void controlsHaveNames_data();
     void controlsHaveNames();
     void boxesAreReadWithTheirText();
+    void resultsAndHintsAreDescribed_data();
     void resultsAndHintsAreDescribed();
     void infoWindowPictureHasAName();
 
@@ -95,26 +97,45 @@ void AccessibilityTest::boxesAreReadWithTheirText() {
     QVERIFY2(description.startsWith("ATTENZIONE !!!\n\nNon sono stati introdotti dati"), qPrintable(description));
 }
 
+void AccessibilityTest::resultsAndHintsAreDescribed_data() {
+    QTest::addColumn<QString>("home");
+    QTest::addColumn<QString>("dx");
+    QTest::addColumn<QStringList>("lastLines");  // of the QRB's and the home azimuth's descriptions
+    const QString deg = QString(QChar(0x00B0));
+    QTest::newRow("Rome to New England") << "JN61FV" << "FN31PR"
+                                         << QStringList{"Ellissoide WGS84: 6753,1 km", "Ellissoide WGS84: 301,4" + deg};
+    QTest::newRow("same locator") << "JN61FV" << "JN61FV"
+                                  << QStringList{"Ellissoide WGS84: 0,0 km",
+                                                 "Ellissoide WGS84: nessuna direzione, i due punti coincidono"};
+}
+
 void AccessibilityTest::resultsAndHintsAreDescribed() {
+    QFETCH(QString, home);
+    QFETCH(QString, dx);
+    QFETCH(QStringList, lastLines);
+    const auto restoreLocale = qScopeGuard([before = QLocale()] { QLocale::setDefault(before); });
+    QLocale::setDefault(QLocale(QLocale::Italian, QLocale::Italy));
     Form1 form(env_.platform);
     form.show();
     QVERIFY(QTest::qWaitForWindowActive(&form));
     auto description = [&](const char* name) {
         return QAccessible::queryAccessibleInterface(form.findChild<QWidget*>(name))->text(QAccessible::Description);
     };
-    auto* home = form.findChild<QLineEdit*>("LxLocator");
-    QTest::keyClicks(home, "JN6");
+    auto* homeField = form.findChild<QLineEdit*>("LxLocator");
+    QTest::keyClicks(homeField, home.left(3));
     QCOMPARE(description("LxLocator"), QStringLiteral("Posizione 4: ci vuole una cifra da 0 a 9"));
-    QTest::keyClicks(home, "1FW");
+    QTest::keyClicks(homeField, home.mid(3));
     QCOMPARE(description("LxLocator"), QString());
     QCOMPARE(description("SSQRB"), QString());
-    QTest::keyClick(home, Qt::Key_Tab);
-    QTest::keyClicks(form.findChild<QLineEdit*>("DxLocator"), "JO62QM");
+    QTest::keyClick(homeField, Qt::Key_Tab);
+    QTest::keyClicks(form.findChild<QLineEdit*>("DxLocator"), dx);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-    for (const char* result : {"SSQRB", "SSLocalAzi", "SSDXAzi"}) {
-        const QString told = description(result);
-        QVERIFY2(told.startsWith(QStringLiteral("Percorso lungo: ")), result);
-        QCOMPARE(told, form.findChild<QWidget*>(result)->toolTip());
+    QCOMPARE(description("SSQRB").split('\n').last(), lastLines[0]);
+    QCOMPARE(description("SSLocalAzi").split('\n').last(), lastLines[1]);
+    // each caption is described as its number, and each as its tooltip says
+    for (auto [result, caption] : {std::pair("SSQRB", "Label4"), {"SSLocalAzi", "Label5"}, {"SSDXAzi", "Label6"}}) {
+        QCOMPARE(description(caption), description(result));
+        QCOMPARE(description(result), form.findChild<QWidget*>(result)->toolTip());
     }
 }
 

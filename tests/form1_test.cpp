@@ -2,12 +2,15 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QClipboard>
+#include <QFile>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QToolTip>
 
@@ -49,6 +52,8 @@ private slots:
     void startsWithTheCommandLinesLocators();
     void resultsTellMoreOnHover_data();
     void resultsTellMoreOnHover();
+    void noBrowserIsToldWithTheAddress_data();
+    void noBrowserIsToldWithTheAddress();
     void mistypedLocatorGetsAHint_data();
     void mistypedLocatorGetsAHint();
 
@@ -100,6 +105,9 @@ QString Form1Test::hover(const char* name) {
     const QString shown = QToolTip::text();
     QToolTip::hideText();
     QTest::mouseMove(control<QWidget>("Label1"));
+    // the tip fades out in its own time; until it is gone the next one would not show
+    if (!QTest::qWaitFor([] { return !QToolTip::isVisible(); }, 3000))
+        return QStringLiteral("<tooltip stays>");
     return shown;
 }
 
@@ -120,6 +128,7 @@ void Form1Test::opensAsDesigned() {
     QCOMPARE(form_->windowType(), Qt::Window);  // not a tool window: it stays in the taskbar
     QCOMPARE(control<QLineEdit>("LxLocator")->maxLength(), 6);
     QCOMPARE(control<QLabel>("VopHomePct")->toolTip(), QStringLiteral("Clicca e visita il mio sito!"));
+    QCOMPARE(control<QLabel>("VopHomePct")->cursor().shape(), Qt::PointingHandCursor);  // as over a link
     QCOMPARE(control<QLabel>("VopHomePct")->pixmap().deviceIndependentSize().toSize(), QSize(113, 102));
     QCOMPARE(form_->windowIcon().pixmap(32).deviceIndependentSize().toSize(), QSize(32, 32));
     QCOMPARE(control<QMenu>("mnuFile")->title(), QStringLiteral("&File"));
@@ -473,38 +482,129 @@ void Form1Test::startsWithTheCommandLinesLocators() {
 void Form1Test::resultsTellMoreOnHover_data() {
     QTest::addColumn<QString>("home");
     QTest::addColumn<QString>("dx");
+    QTest::addColumn<QLocale>("locale");  // the desktop's; the window speaks Italian whatever it is
     QTest::addColumn<QStringList>("shown");
-    QTest::addColumn<QStringList>("tips");  // SSQRB, SSLocalAzi, SSDXAzi
+    QTest::addColumn<QStringList>("tips");  // SSQRB, SSLocalAzi, SSDXAzi; Label4, Label5, Label6 the same
+    const QLocale italian(QLocale::Italian, QLocale::Italy);
     const QString deg = QString(QChar(0x00B0));
-    QTest::newRow("Rome to New England")
-        << "JN61FV" << "FN31PR" << QStringList{"6736", "301", "58"}
-        // WGS84 as GeodSolve -i gives it for the classic points: 6753078.497 m, azimuths -58.615
-        // at home and -121.627 + 180 at DX; 6736 + 33296 km is the sphere's 40032.6 km
-        << QStringList{"Percorso lungo: 33296 km\nIn miglia: 4186 mi\nWGS84: 6753.1 km",
-                       "Percorso lungo: 121" + deg + "\nWGS84: 301.4" + deg,
-                       "Percorso lungo: 238" + deg + "\nWGS84: 58.4" + deg};
-    const QString none = "Percorso lungo e WGS84: nessuna direzione, i due punti coincidono";
-    QTest::newRow("same locator") << "JN61FV" << "JN61FV" << QStringList{"0", "0", "0"}
-                                  << QStringList{"Percorso lungo: nessuno, i due punti coincidono\nIn miglia: 0 mi\n"
-                                                 "WGS84: 0.0 km",
-                                                 none, none};
+    // WGS84 as GeodSolve -i gives it for the classic points: 6753078.497 m, azimuths -58.615
+    // at home and -121.627 + 180 at DX; 6736 + 33296 km is the sphere's 40032.6 km
+    const QStringList rome{"Percorso corto in miglia: 4186 mi\nPercorso lungo: 33296 km, 20689 mi\n"
+                           "Ellissoide WGS84: 6753,1 km",
+                           "Percorso lungo: 121" + deg + "\nEllissoide WGS84: 301,4" + deg,
+                           "Percorso lungo: 238" + deg + "\nEllissoide WGS84: 58,4" + deg};
+    QTest::newRow("Rome to New England") << "JN61FV" << "FN31PR" << italian << QStringList{"6736", "301", "58"} << rome;
+    QTest::newRow("on an English desktop")
+        << "JN61FV" << "FN31PR" << QLocale(QLocale::English, QLocale::UnitedStates) << QStringList{"6736", "301", "58"}
+        << rome;
+    const QString same = "Percorso lungo: nessuna direzione, i due punti coincidono\n"
+                         "Ellissoide WGS84: nessuna direzione, i due punti coincidono";
+    QTest::newRow("same locator") << "JN61FV" << "JN61FV" << italian << QStringList{"0", "0", "0"}
+                                  << QStringList{"Percorso corto in miglia: 0 mi\n"
+                                                 "Percorso lungo: nessuno, i due punti coincidono\n"
+                                                 "Ellissoide WGS84: 0,0 km",
+                                                 same, same};
+    // the geodesic leaves 0.041 degrees west of north: 0,0, while the classic azimuth says 360
+    QTest::newRow("nearly due north") << "JC61FA" << "JQ61EX" << italian << QStringList{"15675", "360", "180"}
+                                      << QStringList{"Percorso corto in miglia: 9740 mi\n"
+                                                     "Percorso lungo: 24358 km, 15135 mi\n"
+                                                     "Ellissoide WGS84: 15644,9 km",
+                                                     "Percorso lungo: 180" + deg + "\nEllissoide WGS84: 0,0" + deg,
+                                                     "Percorso lungo: 0" + deg + "\nEllissoide WGS84: 180,0" + deg};
+    // a field letter beyond R puts the point past the pole, off the ellipsoid
+    const QString off = "Ellissoide WGS84: nessun valore, un locator \u00e8 fuori dalla griglia";
+    QTest::newRow("off the grid") << "ZZ00AA" << "JN61FV" << italian << QStringList{"11281", "143", "49"}
+                                  << QStringList{"Percorso corto in miglia: 7010 mi\nPercorso lungo: 28751 km, 17865 mi\n" + off,
+                                                 "Percorso lungo: 323" + deg + "\n" + off,
+                                                 "Percorso lungo: 229" + deg + "\n" + off};
 }
 
 void Form1Test::resultsTellMoreOnHover() {
     QFETCH(QString, home);
     QFETCH(QString, dx);
+    QFETCH(QLocale, locale);
     QFETCH(QStringList, shown);
     QFETCH(QStringList, tips);
-    for (const char* name : {"SSQRB", "SSLocalAzi", "SSDXAzi"})
+    const auto restoreLocale = qScopeGuard([before = QLocale()] { QLocale::setDefault(before); });
+    QLocale::setDefault(locale);
+    const char* names[] = {"SSQRB", "SSLocalAzi", "SSDXAzi", "Label4", "Label5", "Label6"};
+    for (const char* name : names)
         QVERIFY2(control<QLabel>(name)->toolTip().isEmpty(), name);  // nothing to tell before a computation
     typeLocators(home, dx);
     QTest::keyClick(control<QLineEdit>("DxLocator"), Qt::Key_Return);
     QCOMPARE(results(), shown);  // the classic numbers, as ever
-    const char* names[] = {"SSQRB", "SSLocalAzi", "SSDXAzi"};
-    for (int i = 0; i < 3; ++i) {
-        QCOMPARE(hover(names[i]), tips[i]);
-        QCOMPARE(control<QLabel>(names[i])->accessibleDescription(), tips[i]);
+    for (int i = 0; i < 6; ++i) {
+        const QString tip = control<QLabel>(names[i])->toolTip();
+        QCOMPARE(tip, tips[i % 3]);
+        if (i < 3)  // a caption shows its tip as the number does: no need to wait for it too
+            QCOMPARE(hover(names[i]), tip);
+        QCOMPARE(control<QLabel>(names[i])->accessibleDescription(), tip);
     }
+}
+
+void Form1Test::noBrowserIsToldWithTheAddress_data() {
+    QTest::addColumn<QString>("opener");  // what stands in for the desktop's xdg-open
+    QTest::addColumn<bool>("told");
+    QTest::newRow("reported failure") << "recording, failing" << true;
+#ifndef _WIN32
+    QTest::newRow("xdg-open fails") << "exit 4" << true;
+    QTest::newRow("no xdg-open") << "" << true;
+    QTest::newRow("xdg-open opens") << "printf %s \"$1\" > \"${0%/*}/opened\"" << false;
+#endif
+}
+
+void Form1Test::noBrowserIsToldWithTheAddress() {
+    QFETCH(QString, opener);
+    QFETCH(bool, told);
+    QTemporaryDir bin;
+    const auto restorePath = qScopeGuard([path = qgetenv("PATH")] { qputenv("PATH", path); });
+    PlatformCalls* calls = &platform_;
+#ifndef _WIN32
+    if (!opener.startsWith("recording")) {
+        // the desktop's own opener, on a PATH that holds nothing but the stand-in
+        calls = LinuxPlatformCalls();
+        if (!opener.isEmpty()) {
+            QFile script(bin.filePath("xdg-open"));
+            QVERIFY(script.open(QIODevice::WriteOnly));
+            script.write("#!/bin/sh\n" + opener.toUtf8() + "\n");
+            script.close();
+            script.setPermissions(script.permissions() | QFile::ExeOwner);
+        }
+        qputenv("PATH", QFile::encodeName(bin.path()));
+    }
+#endif
+    platform_.shellFails = true;
+    delete form_;
+    form_ = new Form1(*calls);
+    form_->show();
+    QVERIFY(QTest::qWaitForWindowActive(form_));
+    typeLocators("JN61FV", "FN31PR");
+    QTest::keyClick(control<QLineEdit>("DxLocator"), Qt::Key_Return);
+    auto state = [&] {
+        return QStringList{control<QLineEdit>("LxLocator")->text(), control<QLineEdit>("DxLocator")->text(),
+                           results().join(' '), control<QLabel>("SSQRB")->toolTip(),
+                           QString::number(form_->onTopFlag()), QString::number(form_->isVisible())};
+    };
+    const QStringList before = state();
+
+    ModalWatcher watcher;
+    QTest::mouseClick(control<QLabel>("VopHomePct"), Qt::LeftButton, {}, QPoint(20, 20));
+    if (told) {
+        QTRY_VERIFY(watcher.seen());
+        QCOMPARE(watcher.box().title, QStringLiteral("Sito web"));
+        QCOMPARE(watcher.box().icon, QMessageBox::Information);
+        QCOMPARE(watcher.box().text, QStringLiteral("Non \u00e8 stato possibile aprire il browser.\n"
+                                                    "Per visitare il sito, apri questo indirizzo:\n" VELMORA_HOME_URL));
+    } else {
+        QTRY_VERIFY(QFile::exists(bin.filePath("opened")));
+        QTest::qWait(300);  // time for a late report of failure, which must not come
+        QVERIFY(!watcher.seen());
+        QFile opened(bin.filePath("opened"));
+        QVERIFY(opened.open(QIODevice::ReadOnly));
+        QCOMPARE(opened.readAll(), QByteArray(VELMORA_HOME_URL));
+    }
+    QCOMPARE(state(), before);
+    QCOMPARE(form_->focusWidget(), control<QWidget>("VopHomePct"));
 }
 
 void Form1Test::mistypedLocatorGetsAHint_data() {

@@ -1,4 +1,5 @@
 // The information window.
+#include <QAccessible>
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
@@ -19,6 +20,8 @@ private slots:
     void opensCentredOnTheWholeScreen();
     void holdsTheCredits_data();
     void holdsTheCredits();
+    void creditsShowAsTyped_data();
+    void creditsShowAsTyped();
     void opensWithThePictureFocusedAndEnterCloses_data();
     void opensWithThePictureFocusedAndEnterCloses();
 };
@@ -69,6 +72,39 @@ void InfoFrmTest::holdsTheCredits() {
         QCOMPARE(b->text(), text);
     if (name == "Picture1")
         QCOMPARE(w->size(), QSize(100, 143));
+}
+
+void InfoFrmTest::creditsShowAsTyped_data() {
+    QTest::addColumn<QString>("name");
+    QTest::newRow("Label2") << "Label2";  // name and call sign
+    QTest::newRow("Label3") << "Label3";  // e-mail address
+}
+
+void InfoFrmTest::creditsShowAsTyped() {
+    // built as infofrm_markup_test, the settings hold tags and entities: a label that took
+    // them for markup would draw other characters, or the same ones in bold
+    QFETCH(QString, name);
+    InfoFrm info;
+    info.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&info));
+    auto* shown = info.findChild<QLabel*>(name);
+    QVERIFY(shown);
+    QLabel typed(shown->text());
+    typed.setTextFormat(Qt::PlainText);
+    typed.setFont(shown->font());
+    typed.setPalette(shown->palette());
+    typed.setAlignment(shown->alignment());
+    typed.setWordWrap(shown->wordWrap());
+    typed.setFixedSize(shown->size());
+    typed.setContentsMargins(shown->contentsMargins());  // room the font fitting made for leaning glyphs
+    const auto ink = [](QWidget* w) {
+        QImage image(w->size(), QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::white);
+        w->render(&image, {}, {}, QWidget::DrawChildren);
+        return image;
+    };
+    QCOMPARE(ink(shown), ink(&typed));
+    QCOMPARE(QAccessible::queryAccessibleInterface(shown)->text(QAccessible::Name), shown->text());
 }
 
 void InfoFrmTest::opensWithThePictureFocusedAndEnterCloses_data() {

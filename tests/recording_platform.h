@@ -27,13 +27,18 @@ public:
     std::vector<WindowPosCall> windowPos;
     std::vector<ShellCall> shell;
 
+    /// Whether the recorded opening reports that no handler could be started.
+    bool shellFails = false;
+
     void SetWindowPos(NativeWindow hwnd, long insertAfter, int x, int y, int cx, int cy, unsigned flags) override {
         windowPos.push_back({hwnd, insertAfter, x, y, cx, cy, flags});
     }
     void ShellExecuteA(NativeWindow owner, const char* verb, const char* file, const char* parameters,
-                       const char* directory, int show) override {
+                       const char* directory, int show, std::function<void()> failed) override {
         auto text = [](const char* s) { return s ? std::optional<std::string>(s) : std::nullopt; };
         shell.push_back({owner, text(verb), text(file), text(parameters), text(directory), show});
+        if (shellFails && failed)
+            failed();
     }
     std::vector<long> insertAfters() const {
         std::vector<long> out;
@@ -44,6 +49,7 @@ public:
     void clear() {
         windowPos.clear();
         shell.clear();
+        shellFails = false;
     }
 };
 

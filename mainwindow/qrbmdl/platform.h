@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 
 namespace velmora {
 
@@ -27,8 +28,12 @@ public:
 
     /// shell32 ShellExecuteA: the default handler opens file. Strings are UTF-8 here and
     /// converted to the ANSI code page by the Windows implementation; null stays null.
+    /// failed, where given, runs once on the user-interface thread when no handler could be
+    /// started: at once for a result of 32 or less on Windows; on Linux when xdg-open is
+    /// missing or ends with an error status, which may be after this call has returned
+    /// (xdg-open may wait for the browser it starts). It never runs for a handler that opened.
     virtual void ShellExecuteA(NativeWindow owner, const char* verb, const char* file, const char* parameters,
-                               const char* directory, int showCommand) = 0;
+                               const char* directory, int showCommand, std::function<void()> failed = {}) = 0;
 };
 
 /// The Windows implementation: user32 and shell32 themselves (platform_win32.cpp, built on
@@ -38,7 +43,7 @@ PlatformCalls* Win32PlatformCalls();
 /// The same effects on a Linux desktop (platform_linux.cpp, built elsewhere): on X11 the
 /// EWMH _NET_WM_STATE_ABOVE state asked of the window manager for the mapped window,
 /// otherwise Qt's stays-on-top hint; URLs go to the user's default handler through
-/// QDesktopServices.
+/// xdg-open, found on PATH.
 PlatformCalls* LinuxPlatformCalls();
 
 }  // namespace velmora

@@ -1,8 +1,8 @@
 #include "mainwindow/qrbmdl/platform.h"
 
 #include <QDeadlineTimer>
-#include <QDesktopServices>
 #include <QGuiApplication>
+#include <QProcess>
 #include <QUrl>
 #include <QWidget>
 #include <QWindow>
@@ -147,9 +147,32 @@ public:
             handle->setFlag(Qt::WindowStaysOnTopHint, above);
     }
 
-    void ShellExecuteA(NativeWindow, const char*, const char* file, const char*, const char*, int) override {
-        if (file)
-            QDesktopServices::openUrl(QUrl(QString::fromUtf8(file), QUrl::StrictMode));
+    void ShellExecuteA(NativeWindow, const char*, const char* file, const char*, const char*, int,
+                       std::function<void()> failed) override {
+        if (!file)
+            return;
+        // xdg-open itself rather than QDesktopServices, whose detached start cannot tell a
+        // failed opening from a good one. No parent: at the program's end xdg-open may still
+        // wait for the browser it started, and must not be killed with it.
+        auto* opener = new QProcess;
+        opener->setProgram(QStringLiteral("xdg-open"));
+        opener->setArguments({QUrl(QString::fromUtf8(file), QUrl::StrictMode).toString(QUrl::FullyEncoded)});
+        opener->setStandardInputFile(QProcess::nullDevice());
+        opener->setProcessChannelMode(QProcess::ForwardedChannels);
+        // a process that fails to start never finishes: each path reports at most once
+        QObject::connect(opener, &QProcess::errorOccurred, opener, [opener, failed](QProcess::ProcessError error) {
+            if (error != QProcess::FailedToStart)
+                return;
+            if (failed)
+                failed();
+            opener->deleteLater();
+        });
+        QObject::connect(opener, &QProcess::finished, opener, [opener, failed](int code, QProcess::ExitStatus status) {
+            if ((status != QProcess::NormalExit || code != 0) && failed)
+                failed();
+            opener->deleteLater();
+        });
+        opener->start();
     }
 };
 

@@ -27,9 +27,13 @@ public:
     }
 
     void ShellExecuteA(NativeWindow owner, const char* verb, const char* file, const char* parameters,
-                       const char* directory, int showCommand) override {
+                       const char* directory, int showCommand, std::function<void()> failed) override {
         const std::string ansiFile = toAnsi(file ? file : "");
-        ::ShellExecuteA(reinterpret_cast<HWND>(owner), verb, ansiFile.c_str(), parameters, directory, showCommand);
+        const HINSTANCE result = ::ShellExecuteA(reinterpret_cast<HWND>(owner), verb, ansiFile.c_str(), parameters,
+                                                 directory, showCommand);
+        // an error code posing as a handle: 32 and below mean nothing was opened
+        if (reinterpret_cast<INT_PTR>(result) <= 32 && failed)
+            failed();
     }
 };
 

@@ -6,6 +6,7 @@
 #include <QStyle>
 #include <QStyleOptionFrame>
 #include <QTextLayout>
+#include <QtMath>
 
 namespace velmora {
 namespace {
@@ -33,26 +34,59 @@ QString FocusLossTextBox::widestText() const {
     return widest;
 }
 
-bool FocusLossTextBox::showsWidestText() const { return fitsInside(widestText()); }
+bool FocusLossTextBox::showsWidestText() const {
+    const QString widest = widestText();
+    if (widest.isEmpty())
+        return roomFor(0);
+    // any text of the alphabets may begin with the letter that leans out the most on the
+    // left and end with the one that reaches out the most on the right
+    int lean = 0;
+    qreal last = 0;
+    for (QChar c : alphabets_.front())
+        lean = qMax(lean, leftOverhang(c));
+    for (QChar c : alphabets_.back())
+        last = qMax(last, naturalWidth(c));
+    // where the last letter starts as QLineEdit lays the text out
+    QTextLayout layout(widest, font());
+    layout.beginLayout();
+    const QTextLine line = layout.createLine();
+    layout.endLayout();
+    return roomFor(lean + qRound(line.cursorToX(widest.size() - 1) + last));
+}
 
-bool FocusLossTextBox::fitsInside(const QString& text) const {
-    QStyleOptionFrame opt;
-    initStyleOption(&opt);
-    const QRect inside = style()->subElementRect(QStyle::SE_LineEditContents, &opt, this);
-    // measured as QLineEdit lays it out: the last glyph's overhang counts
+int FocusLossTextBox::leftOverhang(const QString& text) const {
+    return text.isEmpty() ? 0 : qMax(0, qCeil(-QFontMetricsF(font()).tightBoundingRect(text).left()));
+}
+
+qreal FocusLossTextBox::naturalWidth(const QString& text) const {
+    // as QLineEdit lays it out: the last glyph's overhang counts, the first's not
     QTextLayout layout(text, font());
     layout.beginLayout();
     const QTextLine line = layout.createLine();
     layout.endLayout();
-    return qRound(line.naturalTextWidth()) <= inside.width() && QFontMetrics(font()).height() <= inside.height();
+    return line.naturalTextWidth();
+}
+
+bool FocusLossTextBox::fitsInside(const QString& text) const {
+    return roomFor(leftOverhang(text) + qRound(naturalWidth(text)));
+}
+
+bool FocusLossTextBox::roomFor(int width) const {
+    QStyleOptionFrame opt;
+    initStyleOption(&opt);
+    const QRect inside = style()->subElementRect(QStyle::SE_LineEditContents, &opt, this);
+    return width <= inside.width() && QFontMetrics(font()).height() <= inside.height();
 }
 
 void FocusLossTextBox::placeText() {
     // QLineEdit keeps a margin inside its frame on either side and one pixel for the cursor
     // after the text, more than a six-character field has room for, and scrolls the text
     // otherwise: the first letter lost its left stroke. A text that fits between the frame's
-    // inner edges starts at the left one, as in the old fields; a longer one scrolls as usual.
-    const QMargins margins = fitsInside(text()) ? QMargins(-kLineEditMargin, 0, -(kLineEditMargin + 1), 0) : QMargins();
+    // inner edges starts at the left one (or as far right of it as its first glyph leans
+    // out), as in the old fields; a longer one scrolls as usual.
+    const QMargins margins = fitsInside(text())
+                                 ? QMargins(leftOverhang(text()) - kLineEditMargin, 0, -(kLineEditMargin + 1), 0)
+                                 : QMargins();
     if (margins != textMargins())
         setTextMargins(margins);
 }

@@ -22,7 +22,9 @@ public:
     /// its widest character; empty without alphabets.
     QString widestText() const;
 
-    /// Whether the widest text fits between the frame's inner edges in the current font.
+    /// Whether every text of the alphabets fits between the frame's inner edges in the current
+    /// font, ink included: the widest, begun with the letter that leans out the most on the
+    /// left and ended with the one that reaches out the most on the right.
     bool showsWidestText() const;
 
 signals:
@@ -35,7 +37,10 @@ protected:
 
 private:
     void keepWholeCharacters();
+    int leftOverhang(const QString& text) const;
+    qreal naturalWidth(const QString& text) const;
     bool fitsInside(const QString& text) const;
+    bool roomFor(int width) const;
     void placeText();
 
     QStringList alphabets_;

@@ -14,6 +14,13 @@ LineControl::LineControl(QPoint from, QPoint to, int widthPixels, QWidget* paren
     setFocusPolicy(Qt::NoFocus);
 }
 
+QRect LineControl::band() const {
+    // half the pen each side of the points, rounded up: the pixels the line may touch once
+    // a scaled screen or antialiasing spreads it
+    const int reach = (width_ + 1) / 2;
+    return QRect(from_, to_).normalized().adjusted(-reach, -reach, reach, reach).translated(pos());
+}
+
 void LineControl::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.setPen(QPen(palette().color(QPalette::WindowText), width_, Qt::SolidLine, Qt::FlatCap));

@@ -9,6 +9,9 @@ class LineControl : public QWidget {
 public:
     LineControl(QPoint from, QPoint to, int widthPixels, QWidget* parent);
 
+    /// The pixels the line may cover, in its parent's coordinates.
+    QRect band() const;
+
 protected:
     void paintEvent(QPaintEvent*) override;
 

@@ -624,8 +624,8 @@ TEST(ToolBatch, LargeSeededSetGivesTheWindowsNumbers) {
         // to the printed precision, with room for the last bit of the decimal rounding
         ASSERT_LE(std::fabs(number(f[13]) - w.km), 0.0005 + 1e-9) << where;
         if (w.km > 0) {
-            ASSERT_LE(std::fabs(number(f[14]) - w.localAzi), 0.05 + 1e-9) << where;
-            ASSERT_LE(std::fabs(number(f[15]) - w.dxAzi), 0.05 + 1e-9) << where;
+            ASSERT_LE(std::fabs(number(f[14]) - Wgs84ShownBearing(w.localAzi)), 0.05 + 1e-9) << where;
+            ASSERT_LE(std::fabs(number(f[15]) - Wgs84ShownBearing(w.dxAzi)), 0.05 + 1e-9) << where;
         }
     }
 }
