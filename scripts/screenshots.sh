@@ -2,9 +2,44 @@
 # Starts the real Velmora under Xvfb with a window manager and writes PNGs of what a user
 # sees: the main window, each coordinate box, the information window.
 # Usage: scripts/screenshots.sh [BUILD_DIR] [OUT_DIR] [SCALE]   (SCALE 2 for high-DPI)
-# BUILD_DIR defaults to build/release, the folder scripts/run.sh builds.
+#        scripts/screenshots.sh --windows [WINDOWS_BUILD_DIR] [OUT_DIR]
+# BUILD_DIR defaults to build/release, the folder scripts/run.sh builds. The Windows mode
+# shoots Velmora.exe as the portable zip of the windows build holds it, under Wine on a
+# virtual desktop on Xvfb at 96 dpi, with Arial and MS Sans Serif mapped to Liberation Sans
+# as in the Wine tests: NAME-windows.png, and NAME-linux-windows.png beside the Linux
+# NAME.png where OUT_DIR has one.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+
+if [[ ${1:-} == --windows ]]; then
+    build=${2:-build/windows}
+    out=${3:-screenshots}
+    source packaging/windows/portable.sh
+    build=$(realpath "$build")
+    mkdir -p "$out"
+    work=$build/screenshots
+    portable_unpack "$build" "$work" "build the windows preset first (cmake --preset windows && cmake --build --preset windows)" \
+        velmora_startup_shot.exe
+    app=$PORTABLE_APP
+    shoot() {  # shoot NAME [ARGUMENT...]: the main window, started with those arguments
+        local name=$1
+        shift
+        VELMORA_WINE_DESKTOP=1280x1024 bash tests/wine/run.sh "$work/wine-desktop" \
+            "$(windows_path "$build/velmora_startup_shot.exe")" "$(windows_path "$work/$name.bmp")" \
+            "$(windows_path "$app/Velmora.exe")" "$@"
+        convert "$work/$name.bmp" "$out/$name-windows.png"
+        echo "$out/$name-windows.png"
+        if [[ -f $out/$name.png ]]; then
+            convert "$out/$name.png" -size 16x1 xc:white "$out/$name-windows.png" -background white \
+                -gravity north +append "$out/$name-linux-windows.png"
+            echo "$out/$name-linux-windows.png"
+        fi
+    }
+    shoot main
+    # as if typed and confirmed with Enter, as the Linux one is
+    shoot main-computed JN61FV FN31PR
+    exit 0
+fi
 build=${1:-build/release}
 out=${2:-screenshots}
 if [[ ! -x $build/app/Velmora ]]; then
