@@ -42,7 +42,7 @@ test_packages=(
     # Wine's own faces for its captions and boxes
     g++-mingw-w64-x86-64-posix xz-utils fonts-wine
     # the Windows installer and portable zip (with Qt's Italian texts), and their test
-    nsis unzip qt6-translations-l10n
+    nsis unzip
 )
 # Wine's recommends would bring a whole desktop stack; the tests need none of it.
 test_lean_packages=(wine wine64)
