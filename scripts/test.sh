@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Sets up what is missing, then builds and runs every test: the default preset, the
-# sanitizer preset (leak detection on) and a bounded fuzzing run. Needs no display.
+# sanitizer preset (leak detection on), a tree with forwarding headers for include roots,
+# the windows preset under Wine, and a bounded fuzzing run. Needs no display.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh test
