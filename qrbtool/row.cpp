@@ -58,16 +58,11 @@ void appendWhole(std::string& out, double wholeNumber) {
     out.append(buf, putWhole(buf, wholeNumber));
 }
 
-void appendFixed(std::string& out, double v, int decimals) {
-    char buf[kMaxValue];
-    out.append(buf, putFixed(buf, v, decimals));
-}
-
 // The readable line is Italian: a decimal comma, and no thousands separator, as the
 // window's numbers have none.
 void appendWithComma(std::string& out, double v, int decimals) {
     const std::size_t at = out.size();
-    appendFixed(out, v, decimals);
+    AppendFixed(out, v, decimals);
     const std::size_t dot = out.find('.', at);
     if (dot != std::string::npos)
         out[dot] = ',';
@@ -75,41 +70,6 @@ void appendWithComma(std::string& out, double v, int decimals) {
 
 // Whether the WGS84 azimuths mean anything: not for junk points, nor for one point twice.
 bool wgs84Bearings(const Wgs84Result& w) { return std::isfinite(w.km) && w.km > 0; }
-
-void appendPlainText(std::string& out, std::string_view text) {
-    const std::size_t at = out.size();
-    out.append(text);
-    for (std::size_t i = at; i < out.size(); ++i)
-        if (out[i] == '\t' || out[i] == '\n' || out[i] == '\r')
-            out[i] = ' ';
-}
-
-void appendJsonString(std::string& out, std::string_view text) {
-    static const char hex[] = "0123456789abcdef";
-    out += '"';
-    while (!text.empty()) {
-        const Utf8Char u = FirstUtf8(text);
-        if (u.length == 0) {
-            out += "\xEF\xBF\xBD";
-            text.remove_prefix(1);
-            continue;
-        }
-        if (u.code == '"' || u.code == '\\') {
-            out += '\\';
-            out += static_cast<char>(u.code);
-        } else if (u.code < 0x20) {
-            out += "\\u00";
-            out += hex[u.code >> 4];
-            out += hex[u.code & 15];
-        } else if (u.code == 0x2028 || u.code == 0x2029) {  // line ends to JavaScript
-            out += u.code == 0x2028 ? "\\u2028" : "\\u2029";
-        } else {
-            out.append(text.substr(0, u.length));
-        }
-        text.remove_prefix(u.length);
-    }
-    out += '"';
-}
 
 // The columns of --tsv and the keys of --json, in order: the two texts, then the values.
 constexpr std::string_view kColumns[] = {
@@ -168,18 +128,18 @@ std::string TsvHeader() {
 }
 
 void AppendTsv(std::string& out, std::string_view homeText, std::string_view dxText, const Row& row) {
-    appendPlainText(out, homeText);
+    AppendPlainText(out, homeText);
     out += '\t';
-    appendPlainText(out, dxText);
+    AppendPlainText(out, dxText);
     char values[kRowValues];
     out.append(values, putValues(row, values, [](char* p, int) { return putText(p, "\t"); }, ""));
 }
 
 void AppendJson(std::string& out, std::string_view homeText, std::string_view dxText, const Row& row) {
     out += "{\"home\":";
-    appendJsonString(out, homeText);
+    AppendJsonString(out, homeText);
     out += ",\"dx\":";
-    appendJsonString(out, dxText);
+    AppendJsonString(out, dxText);
     char values[kRowValues];
     auto key = [](char* p, int column) { return putText(putText(putText(p, ",\""), kColumns[column]), "\":"); };
     char* p = putValues(row, values, key, "null");
@@ -189,9 +149,9 @@ void AppendJson(std::string& out, std::string_view homeText, std::string_view dx
 
 void AppendText(std::string& out, std::string_view homeText, std::string_view dxText, const Row& row) {
     out += "QRB ";
-    appendPlainText(out, homeText);
+    AppendPlainText(out, homeText);
     out += " - ";
-    appendPlainText(out, dxText);
+    AppendPlainText(out, dxText);
     out += ": ";
     appendWhole(out, row.qrb.Qrb);
     out += " km (";
@@ -225,9 +185,45 @@ void AppendText(std::string& out, std::string_view homeText, std::string_view dx
     }
 }
 
-void AppendPlainText(std::string& out, std::string_view text) { appendPlainText(out, text); }
-void AppendJsonString(std::string& out, std::string_view text) { appendJsonString(out, text); }
-void AppendFixed(std::string& out, double value, int decimals) { appendFixed(out, value, decimals); }
+void AppendPlainText(std::string& out, std::string_view text) {
+    const std::size_t at = out.size();
+    out.append(text);
+    for (std::size_t i = at; i < out.size(); ++i)
+        if (out[i] == '\t' || out[i] == '\n' || out[i] == '\r')
+            out[i] = ' ';
+}
+
+void AppendJsonString(std::string& out, std::string_view text) {
+    static const char hex[] = "0123456789abcdef";
+    out += '"';
+    while (!text.empty()) {
+        const Utf8Char u = FirstUtf8(text);
+        if (u.length == 0) {
+            out += "\xEF\xBF\xBD";
+            text.remove_prefix(1);
+            continue;
+        }
+        if (u.code == '"' || u.code == '\\') {
+            out += '\\';
+            out += static_cast<char>(u.code);
+        } else if (u.code < 0x20) {
+            out += "\\u00";
+            out += hex[u.code >> 4];
+            out += hex[u.code & 15];
+        } else if (u.code == 0x2028 || u.code == 0x2029) {  // line ends to JavaScript
+            out += u.code == 0x2028 ? "\\u2028" : "\\u2029";
+        } else {
+            out.append(text.substr(0, u.length));
+        }
+        text.remove_prefix(u.length);
+    }
+    out += '"';
+}
+
+void AppendFixed(std::string& out, double v, int decimals) {
+    char buf[kMaxValue];
+    out.append(buf, putFixed(buf, v, decimals));
+}
 
 bool IsUtf8(std::string_view text) {
     while (!text.empty()) {

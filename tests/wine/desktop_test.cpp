@@ -104,6 +104,7 @@ void DesktopTest::init() {
 void DesktopTest::cleanup() {
     delete form_;
     form_ = nullptr;
+    QVERIFY2(WindowFixture::openWindows().isEmpty(), qPrintable(WindowFixture::openWindows().join(", ") + " left open"));
 }
 
 void DesktopTest::opensAtTheTableSizeCentred() {
