@@ -149,6 +149,11 @@ void Form1::createControls() {
     mnuFile = Named(menuBar()->addMenu(QStringLiteral("&File")), "mnuFile");
     mnuFileEsci = Named(mnuFile->addAction(QStringLiteral("&Uscita Programma")), "mnuFileEsci");
     connect(mnuFileEsci, &QAction::triggered, this, &Form1::mnuFileEsci_Click);
+    mnuStrumenti = Named(menuBar()->addMenu(QStringLiteral("&Strumenti")), "mnuStrumenti");
+    mnuRotore = Named(mnuStrumenti->addAction(QStringLiteral("&Rotore...")), "mnuRotore");
+    connect(mnuRotore, &QAction::triggered, this, &Form1::mnuRotore_Click);
+    mnuMappa = Named(mnuStrumenti->addAction(QStringLiteral("&Mappa...")), "mnuMappa");
+    connect(mnuMappa, &QAction::triggered, this, &Form1::mnuMappa_Click);
     mnuInfo = Named(menuBar()->addMenu(QStringLiteral("&?")), "mnuInfo");
     mnuAbout = Named(mnuInfo->addAction(QStringLiteral("Infos...")), "mnuAbout");
     connect(mnuAbout, &QAction::triggered, this, &Form1::mnuAbout_Click);
@@ -298,6 +303,7 @@ void Form1::computeCommand() {
     coords_.DxLat = dx.lat;
 
     const PairResults pair = ComputePair(home, dx);
+    lastPair_ = pair;
     SSLocalAzi->setText(shownNumber(pair.qrb.LocalAzi));
     SSDXAzi->setText(shownNumber(pair.qrb.DXAzi));
     SSQRB->setText(shownNumber(pair.qrb.Qrb));
@@ -321,6 +327,10 @@ void Form1::Command2_Click() {
 void Form1::Command1_Click() { close(); }
 
 void Form1::mnuFileEsci_Click() { Command1_Click(); }
+
+void Form1::mnuRotore_Click() {}
+
+void Form1::mnuMappa_Click() {}
 
 void Form1::mnuAbout_Click() {
     releaseOnTop();

@@ -3,7 +3,9 @@
 
 #include <QMainWindow>
 #include <cstdint>
+#include <optional>
 
+#include "geodesic/pair.h"
 #include "geometry/locator.h"
 #include "mainwindow/qrbmdl/qrbmdl.h"
 
@@ -36,6 +38,9 @@ public:
     /// 0 while the window is not topmost, -1 while it is.
     std::int16_t onTopFlag() const { return OnTopFlag; }
 
+    /// The results of the last run of the compute command; empty before the first.
+    const std::optional<PairResults>& lastPair() const { return lastPair_; }
+
 signals:
     /// After each run of the compute command, once the results are shown.
     void computed();
@@ -63,16 +68,22 @@ private:
     void Command2_Click();
     void Command1_Click();
     void mnuFileEsci_Click();
+    void mnuRotore_Click();
+    void mnuMappa_Click();
     void mnuAbout_Click();
     void OnTopChk_Click();
     void VopHomePct_Click();
 
     PlatformCalls& platform_;
     StationCoords coords_;
+    std::optional<PairResults> lastPair_;
     std::int16_t OnTopFlag = 0;
 
     QMenu* mnuFile = nullptr;  // "&File"
     QAction* mnuFileEsci = nullptr;  // "&Uscita Programma"
+    QMenu* mnuStrumenti = nullptr;  // "&Strumenti", the windows beside the classic one
+    QAction* mnuRotore = nullptr;  // "&Rotore..."
+    QAction* mnuMappa = nullptr;  // "&Mappa..."
     QMenu* mnuInfo = nullptr;  // "&?"
     QAction* mnuAbout = nullptr;  // "Infos..."
 
