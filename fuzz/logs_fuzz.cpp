@@ -49,6 +49,30 @@ struct Written {
     adif::Summary summary;
 };
 
+// The file as read with each record's first DISTANCE field taken out: the one field --fix
+// may write. Two files that agree here differ in nothing else.
+std::string withoutDistance(const std::string& bytes) {
+    std::istringstream in(bytes);
+    adif::Reader reader(in);
+    std::string rest;
+    for (;;) {
+        const adif::Reader::Piece p = reader.next();
+        if (p != adif::Reader::Piece::Header && p != adif::Reader::Piece::Record && p != adif::Reader::Piece::Tail)
+            return rest;
+        const adif::Record& r = reader.record();
+        const adif::Field* distance = nullptr;
+        for (const adif::Field& f : r.fields)
+            if (distance == nullptr && p == adif::Reader::Piece::Record && f.name == "DISTANCE")
+                distance = &f;
+        if (distance == nullptr) {
+            rest += r.text;
+            continue;
+        }
+        rest += r.text.substr(0, distance->tag);
+        rest += r.text.substr(distance->value + distance->valueSize);
+    }
+}
+
 Written fix(const std::string& bytes, std::string_view home, bool overwrite) {
     Written w;
     std::istringstream in(bytes);
@@ -57,8 +81,9 @@ Written fix(const std::string& bytes, std::string_view home, bool overwrite) {
     return w;
 }
 
-// Whatever Check accepts is read to its end by the writers too; a fixed file has a
-// DISTANCE wherever one can be computed, so fixing it again changes nothing.
+// Whatever Check accepts is read to its end by the writers too; --fix loses no byte but
+// those of the DISTANCE it rewrites (a zero-padded length may come back shorter), and a
+// fixed file has a DISTANCE wherever one can be computed, so fixing it again changes nothing.
 void checkAdif(const std::string& bytes, std::string_view home, bool overwrite) {
     std::istringstream in(bytes);
     const adif::Summary checked = adif::Check(in, [](const std::string&) {});
@@ -71,8 +96,7 @@ void checkAdif(const std::string& bytes, std::string_view home, bool overwrite) 
         return;
     const Written once = fix(bytes, home, overwrite);
     check(once.summary.readWhole && once.summary.records == checked.records);
-    if (once.summary.failed == 0 && !overwrite)
-        check(once.out.size() >= bytes.size());
+    check(withoutDistance(once.out) == withoutDistance(bytes));
     const Written twice = fix(once.out, home, false);
     check(twice.summary.readWhole && twice.out == once.out);
 }
