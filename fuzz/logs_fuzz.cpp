@@ -7,12 +7,12 @@
 #include <string>
 #include <string_view>
 
-#include "qrbtool/adif.h"
-#include "qrbtool/edi.h"
+#include "logformats/adif.h"
+#include "logformats/edi.h"
 
 namespace {
 
-using namespace velmora::qrbtool;
+using namespace velmora::logformats;
 
 void check(bool ok) {
     if (!ok)
@@ -53,7 +53,7 @@ struct Written {
 // may write. Two files that agree here differ in nothing else.
 std::string withoutDistance(const std::string& bytes) {
     std::istringstream in(bytes);
-    adif::Reader reader(in);
+    adif::Reader reader(adif::FromStream(in));
     std::string rest;
     for (;;) {
         const adif::Reader::Piece p = reader.next();
@@ -77,7 +77,7 @@ Written fix(const std::string& bytes, std::string_view home, bool overwrite) {
     Written w;
     std::istringstream in(bytes);
     w.summary = adif::WriteFixed(
-        in, home, overwrite, [&](std::string_view t) { return w.out.append(t), true; }, [](const std::string&) {});
+        adif::FromStream(in), home, overwrite, [&](std::string_view t) { return w.out.append(t), true; }, [](const std::string&) {});
     return w;
 }
 
@@ -86,11 +86,11 @@ Written fix(const std::string& bytes, std::string_view home, bool overwrite) {
 // fixed file has a DISTANCE wherever one can be computed, so fixing it again changes nothing.
 void checkAdif(const std::string& bytes, std::string_view home, bool overwrite) {
     std::istringstream in(bytes);
-    const adif::Summary checked = adif::Check(in, [](const std::string&) {});
+    const adif::Summary checked = adif::Check(adif::FromStream(in), [](const std::string&) {});
     std::istringstream again(bytes);
     std::string rows;
     const adif::Summary r = adif::WriteRows(
-        again, home, overwrite, [&](std::string_view t) { return rows.append(t), true; }, [](const std::string&) {});
+        adif::FromStream(again), home, overwrite, [&](std::string_view t) { return rows.append(t), true; }, [](const std::string&) {});
     check(r.readWhole == checked.readWhole && r.records == checked.records);
     if (!checked.readWhole)
         return;

@@ -8,9 +8,8 @@
 #include <vector>
 
 #include "geometry/maidenhead.h"
-#include "qrbtool/adif.h"
-#include "qrbtool/edi.h"
 #include "qrbtool/input.h"
+#include "qrbtool/logmodes.h"
 #include "qrbtool/output.h"
 #include "qrbtool/row.h"
 #include "settings/build_settings.h"
@@ -19,8 +18,6 @@ namespace {
 
 using namespace velmora;
 using namespace velmora::qrbtool;
-
-constexpr int kExitRefused = 1, kExitUsage = 2;
 
 const char kUsage[] =
     "Uso: velmora-qrb [--tsv | --json] [--strict] [--quiet] [--home HOME] HOME DX\n"
@@ -377,8 +374,8 @@ int logMode(const Options& options) {
         std::fwrite(text.data(), 1, text.size(), stderr);
         return true;
     };
-    const int status = options.action == Action::Edi ? edi::RunEdi(options.log, rows, messages)
-                                                     : adif::RunAdif(options.log, rows, messages);
+    const int status = options.action == Action::Edi ? RunEdi(options.log, rows, messages)
+                                                     : RunAdif(options.log, rows, messages);
     return out.finish() ? status : kExitRefused;
 }
 

@@ -8,12 +8,13 @@
 #include <string>
 #include <vector>
 
-#include "qrbtool/adif.h"
+#include "logformats/adif.h"
+#include "qrbtool/logmodes.h"
 
 namespace {
 
 using namespace velmora::qrbtool;
-using namespace velmora::qrbtool::adif;
+using namespace velmora::logformats::adif;
 
 struct Outcome {
     std::string out;
@@ -27,19 +28,19 @@ Outcome capture(const std::string& text, Write write) {
     Outcome r;
     std::istringstream in(text);
     r.summary = write(
-        in, [&](std::string_view t) { return r.out.append(t), true; },
+        FromStream(in), [&](std::string_view t) { return r.out.append(t), true; },
         [&](const std::string& m) { r.messages.push_back(m); });
     return r;
 }
 
 Outcome rows(const std::string& text, const char* home = "", bool json = false) {
-    return capture(text, [&](std::istream& in, const Sink& out, const Complain& complain) {
+    return capture(text, [&](const Read& in, const Sink& out, const Complain& complain) {
         return WriteRows(in, home, json, out, complain);
     });
 }
 
 Outcome fixed(const std::string& text, const char* home = "", bool overwrite = false) {
-    return capture(text, [&](std::istream& in, const Sink& out, const Complain& complain) {
+    return capture(text, [&](const Read& in, const Sink& out, const Complain& complain) {
         return WriteFixed(in, home, overwrite, out, complain);
     });
 }
@@ -55,7 +56,7 @@ const std::string kLog =
 
 TEST(AdifReader, HandsOverHeaderRecordsAndTail) {
     std::istringstream in(kLog);
-    Reader reader(in);
+    Reader reader(FromStream(in));
     ASSERT_EQ(reader.next(), Reader::Piece::Header);
     EXPECT_EQ(reader.record().value("PROGRAMID"), "prova");
     std::string all(reader.record().text);
@@ -113,7 +114,7 @@ class AdifCompute : public testing::TestWithParam<ComputeCase> {};
 TEST_P(AdifCompute, SaysWhy) {
     const ComputeCase& c = GetParam();
     std::istringstream in(c.record);
-    Reader reader(in);
+    Reader reader(FromStream(in));
     ASSERT_EQ(reader.next(), Reader::Piece::Record) << reader.problem();
     const Computed computed = Compute(reader.record(), c.home);
     EXPECT_EQ(computed.km.has_value(), *c.says == '\0') << computed.reason;
@@ -145,13 +146,19 @@ TEST(AdifFix, AnEmptyDistanceIsFilledIn) {
     EXPECT_EQ(r.out, "<GRIDSQUARE:4>FN31<MY_GRIDSQUARE:4>JN61<DISTANCE:6>6848.6<EOR>");
 }
 
-TEST(AdifFix, RecordsThatCannotBeComputedStayAndAreNamed) {
-    const std::string text = "<CALL:3>K1A<EOR>\n<CALL:3>K2B<GRIDSQUARE:4>FN31<EOR>\n";
+// A record without GRIDSQUARE is no fault of the log (HF logs have none): one note for them
+// all. Without a home locator the caller is told how many lack one; a malformed locator
+// is named with its record.
+TEST(AdifFix, RecordsThatCannotBeComputedStayAndAreCounted) {
+    const std::string text = "<CALL:3>K1A<EOR>\n<CALL:3>K2B<GRIDSQUARE:4>FN31<EOR>\n<CALL:3>K3C<EOR>\n"
+                             "<GRIDSQUARE:4>FN3I<MY_GRIDSQUARE:4>JN61<EOR>\n";
     const Outcome r = fixed(text);
     EXPECT_EQ(r.out, text);
     ASSERT_EQ(r.messages.size(), 2u);
-    EXPECT_EQ(r.messages[0], "record 1, riga 1: manca GRIDSQUARE");
-    EXPECT_EQ(r.messages[1], "record 2, riga 2: manca MY_GRIDSQUARE: indica il locator di casa con --home");
+    EXPECT_NE(r.messages[0].find("record 4, riga 4: GRIDSQUARE FN3I"), std::string::npos) << r.messages[0];
+    EXPECT_EQ(r.messages[1], "2 record non hanno GRIDSQUARE: nessuna distanza per loro");
+    EXPECT_EQ(r.summary.noGrid, 2);
+    EXPECT_EQ(r.summary.noHome, 1);
     EXPECT_EQ(r.summary.failed, 2);
 }
 
@@ -176,7 +183,7 @@ const HostileCase kHostile[] = {
     {"cr_alone_counts_a_line", "<CALL:3>K1A<EOR>\r\r<CALL:3", false, "record 2, riga 3:"},
     {"empty_file", "", true, "il file \xC3\xA8 vuoto"},
     {"plain_text", "Questo non \xC3\xA8 un log\n", true, "nessun campo"},
-    {"reg1test", "[REG1TEST;1]\r\nPWWLo=JO55WW\r\n", true, "usa --edi"},
+    {"reg1test", "[REG1TEST;1]\r\nPWWLo=JO55WW\r\n", true, "un log REG1TEST"},
     {"html", "<html><body>", true, "la prima etichetta"},
 };
 
@@ -193,7 +200,7 @@ TEST_P(AdifHostile, IsReportedAndFixWritesNothing) {
     ASSERT_FALSE(r.messages.empty());
     EXPECT_NE(r.messages.back().find(c.says), std::string::npos) << r.messages.back();
     std::istringstream in(c.text);
-    EXPECT_FALSE(Check(in, [](const std::string&) {}).readWhole);
+    EXPECT_FALSE(Check(FromStream(in), [](const std::string&) {}).readWhole);
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, AdifHostile, testing::ValuesIn(kHostile),

@@ -5,12 +5,12 @@
 #include <string>
 
 #include "geometry/region1.h"
-#include "qrbtool/edi.h"
+#include "logformats/edi.h"
 
 namespace {
 
 using namespace velmora;
-using namespace velmora::qrbtool::edi;
+using namespace velmora::logformats::edi;
 
 // Points worked out by hand from the rule: trunc(km) + 1, times the multiplier.
 struct PointsCase {

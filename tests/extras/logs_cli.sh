@@ -35,11 +35,11 @@ expect 1 "no PWWLo" "$tool" --edi nohome.edi
 expect 0 "no PWWLo, but --home" "$tool" --edi nohome.edi --home JO55WW
 expect 2 "--home of four characters for REG1TEST" "$tool" --edi nohome.edi --home JO55
 expect 2 "an ADIF file given as REG1TEST" "$tool" --edi good.adi
-expect 2 "a file that is not there" "$tool" --edi missing.edi
+expect 1 "a file that is not there" "$tool" --edi missing.edi
 expect 0 "REG1TEST from standard input, as TSV" bash -c "'$tool' --edi - --tsv <good.edi"
 grep -q $'^8\tOZ2XYZ\tJO65FR\t43.17\t44\t44\tok$' out || { echo "FAIL: TSV row"; failures=$((failures + 1)); }
 
-expect 1 "--fix of a log whose points differ" "$tool" --edi wrong.edi --fix -o fixed.edi
+expect 0 "--fix of a log whose points differ, written and now right" "$tool" --edi wrong.edi --fix -o fixed.edi
 cmp -s fixed.edi good.edi || { echo "FAIL: the fixed log is not the good one"; failures=$((failures + 1)); }
 echo keep >kept.edi
 expect 1 "--fix of a log that is not read whole" "$tool" --edi short.edi --fix -o kept.edi
