@@ -1,7 +1,9 @@
 // ADIF logs: records read in pieces, distances computed, DISTANCE written back.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -123,6 +125,74 @@ TEST_P(AdifCompute, SaysWhy) {
 
 INSTANTIATE_TEST_SUITE_P(Table, AdifCompute, testing::ValuesIn(kCompute),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// DISTANCE is "via the specified signal path": the long way round for ANT_PATH L.
+struct PathCase {
+    const char* name;
+    const char* antPath;  // the field, or empty for none
+    bool longPath;
+};
+
+const PathCase kPaths[] = {
+    {"no_ant_path", "", false},
+    {"long", "<ANT_PATH:1>L", true},
+    {"long_lower_case", "<ant_path:1>l", true},
+    {"short", "<ANT_PATH:1>S", false},
+    {"grayline", "<ANT_PATH:1>G", false},
+};
+
+class AdifPath : public testing::TestWithParam<PathCase> {};
+
+TEST_P(AdifPath, GivesTheDistanceOfThatPath) {
+    const PathCase& c = GetParam();
+    const double shortKm = 6848.6;  // FN31 to JN61, the short way
+    const Outcome r = fixed(std::string("<GRIDSQUARE:4>FN31<MY_GRIDSQUARE:4>JN61") + c.antPath + "<EOR>");
+    const std::size_t at = r.out.find("<DISTANCE:");
+    ASSERT_NE(at, std::string::npos) << r.out;
+    const double km = std::stod(r.out.substr(r.out.find('>', at) + 1));
+    if (c.longPath) {
+        // the two ways make up one geodesic round the ellipsoid: between a meridian
+        // (40,008 km) and the equator (40,075 km)
+        EXPECT_GT(km + shortKm, 40007.0) << km;
+        EXPECT_LT(km + shortKm, 40076.0) << km;
+    } else {
+        EXPECT_DOUBLE_EQ(km, shortKm);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, AdifPath, testing::ValuesIn(kPaths),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(AdifPath, OverwriteKeepsALongPathLong) {
+    const std::string text = "<GRIDSQUARE:4>FN31<MY_GRIDSQUARE:4>JN61<ANT_PATH:1>L<DISTANCE:7>33000.0<EOR>";
+    const Outcome r = fixed(text, "", true);
+    EXPECT_EQ(r.out.find("6848.6"), std::string::npos) << r.out;
+    EXPECT_EQ(fixed(r.out, "", true).out, r.out);
+}
+
+// A read error is no end of the file: wherever it falls, the reading stops with it.
+TEST(AdifReader, AReadErrorIsNoEnd) {
+    std::string text;
+    for (int i = 0; i < 4000; ++i)
+        text += "<CALL:3>K1A<GRIDSQUARE:4>FN31<EOR>\n";  // 35 bytes: records straddle 64 KiB
+    for (const std::size_t failAt : {std::size_t{0}, std::size_t{1} << 16, std::size_t{35} * 1024 * 2}) {
+        std::size_t at = 0;
+        const Read failing = [&](char* to, std::size_t room) -> long {
+            if (at >= failAt)
+                return -1;
+            const std::size_t n = std::min({room, failAt - at, text.size() - at});
+            std::memcpy(to, text.data() + at, n);
+            at += n;
+            return static_cast<long>(n);
+        };
+        std::vector<std::string> messages;
+        const Summary s = Check(failing, [&](const std::string& m) { messages.push_back(m); });
+        EXPECT_FALSE(s.readWhole) << failAt;
+        EXPECT_TRUE(s.readError) << failAt;
+        ASSERT_EQ(messages.size(), 1u) << failAt;
+        EXPECT_NE(messages[0].find("errore di lettura"), std::string::npos) << messages[0];
+    }
+}
 
 TEST(AdifFix, AddsDistanceBeforeEorAndKeepsEveryOtherByte) {
     const Outcome r = fixed(kLog, "JN61FV");
