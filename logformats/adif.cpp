@@ -122,9 +122,13 @@ Summary eachPiece(const Read& in, const Complain& complain, Piece piece, bool wi
             break;
         if (p == Reader::Piece::Error || p == Reader::Piece::NotAdif) {
             notes();
-            complain(reader.problem());
             s.readWhole = false;
             s.readError = reader.readError();
+            // a read error is the caller's to tell, with its cause; this says where
+            if (s.readError)
+                s.where = reader.problem().substr(0, reader.problem().rfind(": "));
+            else
+                complain(reader.problem());
             s.notAdif = p == Reader::Piece::NotAdif;
             s.reg1test = reader.isReg1test();
             return s;

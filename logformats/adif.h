@@ -121,7 +121,8 @@ struct Summary {
     long noGrid = 0;          ///< records without GRIDSQUARE (one note says how many; not failed)
     long noHome = 0;          ///< records without MY_GRIDSQUARE when no home was given (the caller says how to give one)
     bool readWhole = true;    ///< false after an Error or NotAdif piece
-    bool readError = false;   ///< the input could not be read (the message names where)
+    bool readError = false;   ///< the input could not be read: not told, where says where
+    std::string where;        ///< after a read error: "record N, riga L"
     bool notAdif = false;
     bool reg1test = false;    ///< not ADIF but a REG1TEST log
     bool writeFailed = false;

@@ -301,7 +301,7 @@ void LogInput::close() {
 
 bool LogInput::open(const std::string& path, bool twice, std::string& error) {
     path_ = path;
-    name_ = path == "-" ? "standard input" : Printable(path);
+    name_ = path == "-" ? "standard input" : path;
     if (path != "-") {
         fd_ = openForReading(path.c_str());
         if (fd_ < 0) {
@@ -363,8 +363,10 @@ long LogInput::read(char* to, std::size_t room) {
     return got == 0 && decoded_->error() != 0 ? -1 : static_cast<long>(got);
 }
 
+// worded as the batch words it
 std::string LogInput::readProblem() const {
-    return name_ + ": errore di lettura (" + ErrorText(decoded_ ? decoded_->error() : EIO) + ")";
+    const std::string cause = ErrorText(decoded_ && decoded_->error() != 0 ? decoded_->error() : EIO);
+    return path_ == "-" ? "errore di lettura dallo standard input: " + cause : name_ + ": errore di lettura: " + cause;
 }
 
 bool LogInput::rewind(std::string& error) {

@@ -153,7 +153,8 @@ FileState StateOf(const std::string& path);
 /// DecodedInput that keeps a UTF-8 mark (the formats skip it and a fixed copy keeps it).
 /// Read as a stream once or twice (a file is sought back; standard input is first copied
 /// to a temporary file that has no name, 0600, so that no signal can leave it behind), or
-/// whole. Every failure is one Italian message, the file's name first.
+/// whole. Every failure is one Italian message, the file's name first, as read (show it
+/// through Printable).
 class LogInput {
 public:
     LogInput() = default;

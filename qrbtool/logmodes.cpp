@@ -73,6 +73,13 @@ public:
         return true;
     }
     void abandon() { file_.abandon(); }
+    // A write that failed: told for FILE here; standard output's failure is told (or, for
+    // a closed pipe, not) by the caller's Output, as in every mode.
+    void failedWriting() {
+        abandon();
+        if (toFile())
+            tell(err_, options_.output + ": errore di scrittura (" + ErrorText(file_.error()) + ")");
+    }
 
 private:
     Sink raw() {
@@ -130,25 +137,18 @@ int RunEdi(const LogOptions& options, const Sink& out, const Sink& err) {
     const bool report = options.format == LogOptions::Format::Default && !options.fix;
     const bool json = options.format == LogOptions::Format::Json;
     Destination to(options, out, err);
+    if (!to.open(input.encoding(), options.fix))
+        return kExitRefused;
     // the rows go out as the QSOs are scored, so that no list of them is kept
-    std::string rows;
-    bool rowsWritten = true, rowsOpened = false;
+    std::string rows = report || options.fix || json ? "" : std::string(edi::kTsvHeader) + "\n";
+    bool written = true;
     const auto onQso = [&](const edi::Qso& q) {
-        if (report || options.fix || !rowsWritten)
+        if (report || options.fix || !written)
             return;
-        if (!rowsOpened) {
-            rowsOpened = true;
-            if (!to.open(input.encoding(), false)) {
-                rowsWritten = false;
-                return;
-            }
-            if (!json)
-                rows = std::string(edi::kTsvHeader) + "\n";
-        }
         json ? edi::AppendJsonRow(rows, q) : edi::AppendTsvRow(rows, q);
         rows += '\n';
         if (rows.size() >= 1 << 16) {
-            rowsWritten = to.sink()(rows);
+            written = to.sink()(rows);
             rows.clear();
         }
     };
@@ -163,30 +163,20 @@ int RunEdi(const LogOptions& options, const Sink& out, const Sink& err) {
             tell(err, lineText(p.line, p.text) + (log.needsHome && p.error && p.text.rfind("manca PWWLo", 0) == 0
                                                        ? ": indicalo con --home"
                                                        : ""));
-    if (log.needsHome) {
+    if (log.needsHome || (options.fix && !log.readWhole())) {
         to.abandon();
+        if (!log.needsHome)
+            tell(err, "--fix: il log non si legge per intero, nessun file scritto");
         return kExitRefused;
     }
-    if (options.fix && !log.readWhole()) {
-        tell(err, "--fix: il log non si legge per intero, nessun file scritto");
-        return kExitRefused;
-    }
-    if (!rowsOpened && !to.open(input.encoding(), options.fix))
-        return kExitRefused;
-    bool written = rowsWritten;
-    if (options.fix) {
+    if (options.fix)
         written = edi::WriteFixed(bytes, log, to.sink());
-    } else if (report) {
+    else if (report)
         written = to.sink()(edi::Report(log));
-    } else {
-        if (!rowsOpened && !json)
-            rows = std::string(edi::kTsvHeader) + "\n";
+    else
         written = written && (rows.empty() || to.sink()(rows));
-    }
     if (!written) {
-        to.abandon();
-        if (to.toFile())
-            tell(err, options.output + ": errore di scrittura");
+        to.failedWriting();
         return kExitRefused;
     }
     if (options.fix) {
@@ -230,7 +220,7 @@ int RunAdif(const LogOptions& options, const Sink& out, const Sink& err) {
     // one message for a file that is not ADIF, or stops being it
     const auto refusal = [&](const adif::Summary& s) {
         if (s.readError)
-            complain(input.readProblem());
+            complain(input.readProblem() + " (" + s.where + ")");
         if (s.reg1test)
             complain("per un log REG1TEST si usa --edi");
         if (options.fix)
@@ -256,9 +246,7 @@ int RunAdif(const LogOptions& options, const Sink& out, const Sink& err) {
         complain(std::to_string(s.noHome) + (s.noHome == 1 ? " record non ha" : " record non hanno") +
                  " MY_GRIDSQUARE: indica il locator di casa con --home");
     if (s.writeFailed) {
-        to.abandon();
-        if (to.toFile())
-            complain(options.output + ": errore di scrittura");
+        to.failedWriting();
         return kExitRefused;
     }
     if (!s.readWhole) {  // the second reading of --fix failed, or the rows stop here

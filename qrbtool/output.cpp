@@ -174,7 +174,7 @@ void Output::flush() {
 OutputTarget::~OutputTarget() { abandon(); }
 
 bool OutputTarget::open(const std::string& path, std::string& error) {
-    name_ = Printable(path);
+    name_ = path;
     const std::filesystem::path real = followLinks(path);
     path_ = real.string();
 #ifdef _WIN32

@@ -175,7 +175,7 @@ TEST(AdifReader, AReadErrorIsNoEnd) {
     std::string text;
     for (int i = 0; i < 4000; ++i)
         text += "<CALL:3>K1A<GRIDSQUARE:4>FN31<EOR>\n";  // 35 bytes: records straddle 64 KiB
-    for (const std::size_t failAt : {std::size_t{0}, std::size_t{1} << 16, std::size_t{35} * 1024 * 2}) {
+    for (const std::size_t failAt : {std::size_t{0}, std::size_t{1} << 16, std::size_t{35} * 2048}) {
         std::size_t at = 0;
         const Read failing = [&](char* to, std::size_t room) -> long {
             if (at >= failAt)
@@ -189,8 +189,8 @@ TEST(AdifReader, AReadErrorIsNoEnd) {
         const Summary s = Check(failing, [&](const std::string& m) { messages.push_back(m); });
         EXPECT_FALSE(s.readWhole) << failAt;
         EXPECT_TRUE(s.readError) << failAt;
-        ASSERT_EQ(messages.size(), 1u) << failAt;
-        EXPECT_NE(messages[0].find("errore di lettura"), std::string::npos) << messages[0];
+        EXPECT_TRUE(messages.empty()) << messages[0];  // the caller tells it, with its cause
+        EXPECT_EQ(s.where, "record " + std::to_string(failAt / 35 + 1) + ", riga " + std::to_string(failAt / 35 + 1)) << failAt;
     }
 }
 

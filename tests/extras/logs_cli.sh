@@ -87,7 +87,7 @@ fault() {
 for ((i = 1; i <= 4000; i++)); do printf '<CALL:5>K%04d<GRIDSQUARE:4>FN31<EOR>\n' "$i"; done >many.adi
 cp many.adi many.orig
 fault many.adi 1 65536 eio 1 "a read error between records is no end of the rows" "$tool" --adif many.adi --home JN61
-check "the rows say the read error" grep -q 'errore di lettura (errore di input/output)' err
+check "the rows say the read error" grep -qx 'velmora-qrb: many.adi: errore di lettura: errore di input/output (record 1772, riga 1772)' err
 fault many.adi 1 65536 eio 1 "a read error in --fix's first reading" "$tool" --adif many.adi --fix --home JN61 -o many.adi
 fault many.adi 2 65536 eio 1 "a read error in --fix's second reading" "$tool" --adif many.adi --fix --home JN61 -o many.adi
 check "a failed second reading replaced the log" cmp -s many.adi many.orig
