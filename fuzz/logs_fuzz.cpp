@@ -20,12 +20,15 @@ void check(bool ok) {
 }
 
 // A log that was read whole fixes to one whose every QSO scores as claimed, and that one
-// fixes to itself; a log that scores as claimed is written back as it was.
+// fixes to itself; a log that scores as claimed is written back as it was. Streamed, the
+// reading gives the same.
 void checkEdi(std::string_view bytes, std::string_view home) {
     const edi::Log log = edi::ReadLog(bytes, home);
     if (!log.reg1test)
         return;
-    check(!edi::Report(log).empty());
+    // read once with the QSOs kept, once streamed and read again: the same report and copy
+    const edi::Log streamed = edi::ReadLog(bytes, home, [](const edi::Qso&) {});
+    check(edi::Report(streamed) == edi::Report(log));
     std::string rows;
     for (const edi::Qso& q : log.qsos) {
         edi::AppendTsvRow(rows, q);
@@ -35,6 +38,7 @@ void checkEdi(std::string_view bytes, std::string_view home) {
     if (!log.readWhole() || log.home.empty())
         return;
     const std::string fixed = edi::Fixed(bytes, log);
+    check(edi::Fixed(bytes, streamed) == fixed);
     if (log.scoresAsClaimed())
         check(fixed == bytes);
     const edi::Log again = edi::ReadLog(fixed, home);

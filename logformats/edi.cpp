@@ -176,11 +176,9 @@ void checkClaims(Log& log, const Claim bonuses[3]) {
             const double bestKm = *log.best->km;
             const auto km = f.size() == 3 ? number(f[2]) : std::nullopt;
             const auto whole = static_cast<long long>(std::floor(bestKm));
-            const std::string named = f.size() == 3 ? callKey(f[0]) + ";" + upper(trimmed(f[1])) : std::string();
             // any of the stations at the best distance, with the whole kilometres or the
             // km-points some programs write there
-            log.codxc.ok = km && (*km == whole || *km == Region1KmPoints(bestKm)) &&
-                           std::find(log.bestCalls.begin(), log.bestCalls.end(), named) != log.bestCalls.end();
+            log.codxc.ok = km && (*km == whole || *km == Region1KmPoints(bestKm)) && log.codxcNamesBest;
         }
     }
     if (!log.ctosc.present)
@@ -241,50 +239,86 @@ std::uint64_t hashOf(std::string_view s) {
 }
 
 // Which QSO lines repeat the call of an earlier one that scores (valid locator, no D):
-// one bit a line. Sorted hashes with the line's index, the calls themselves compared
-// only where two hashes meet, so the memory is a few bytes a QSO and none of it stays.
+// one bit a line. Eight bytes a scoring QSO while it works, none after: a 38-bit hash of
+// the call and the line's index, sorted; the calls themselves are fetched, in one more
+// pass, only for the lines whose hash another line shares.
 std::vector<bool> repeatedCalls(std::string_view bytes, std::size_t qsoStart, long firstLine, long count) {
-    struct Seen {
-        std::uint64_t hash;
-        std::uint32_t index;
-        std::uint32_t callLength;
-        std::size_t callOffset;
+    constexpr int kIndexBits = 26;  // 67 million lines: more than 256 MiB can hold
+    constexpr std::uint64_t kIndexMask = (std::uint64_t{1} << kIndexBits) - 1;
+    const auto scoringCall = [](std::string_view text) -> std::optional<std::string_view> {
+        const std::vector<std::string_view> f = split(text, ';');
+        if (f.size() == kQsoFields && !sameText(trimmed(f[14]), "D") && Region1Centre(trimmed(f[9])))
+            return trimmed(f[2]);
+        return std::nullopt;
     };
-    std::vector<Seen> seen;
-    Lines lines(bytes, qsoStart, firstLine - 1);
-    Line line;
-    for (long index = 0; index < count && lines.next(line);) {
-        if (trimmed(line.text).empty())
-            continue;
-        const std::vector<std::string_view> f = split(line.text, ';');
-        if (f.size() == kQsoFields && !sameText(trimmed(f[14]), "D") && Region1Centre(trimmed(f[9]))) {
-            const std::string_view call = trimmed(f[2]);
-            seen.push_back({hashOf(callKey(call)), static_cast<std::uint32_t>(index), static_cast<std::uint32_t>(call.size()),
-                            static_cast<std::size_t>(call.data() - bytes.data())});
-        }
-        ++index;
-    }
-    std::sort(seen.begin(), seen.end(),
-              [](const Seen& a, const Seen& b) { return a.hash != b.hash ? a.hash < b.hash : a.index < b.index; });
+    const auto eachLine = [&](auto each) {
+        Lines lines(bytes, qsoStart, firstLine - 1);
+        Line line;
+        for (std::uint64_t index = 0; static_cast<long>(index) < count && lines.next(line);)
+            if (!trimmed(line.text).empty())
+                each(index++, line.text);
+    };
     std::vector<bool> repeated(static_cast<std::size_t>(count), false);
-    for (std::size_t i = 0; i < seen.size();) {
+    if (static_cast<std::uint64_t>(count) > kIndexMask)
+        return repeated;
+    std::vector<std::uint64_t> keys;
+    eachLine([&](std::uint64_t index, std::string_view text) {
+        if (const auto call = scoringCall(text))
+            keys.push_back(hashOf(callKey(*call)) << kIndexBits | index);
+    });
+    std::sort(keys.begin(), keys.end());  // by hash, then by line
+    std::vector<std::uint64_t> shared;    // the lines whose hash is another's too, in order
+    for (std::size_t i = 0; i < keys.size();) {
         std::size_t end = i + 1;
-        while (end < seen.size() && seen[end].hash == seen[i].hash)
+        while (end < keys.size() && keys[end] >> kIndexBits == keys[i] >> kIndexBits)
             ++end;
-        for (std::size_t j = i + 1; j < end; ++j) {
-            const std::string_view call = bytes.substr(seen[j].callOffset, seen[j].callLength);
-            for (std::size_t k = i; k < j; ++k)
-                if (sameText(call, bytes.substr(seen[k].callOffset, seen[k].callLength))) {
-                    repeated[seen[j].index] = true;
-                    break;
-                }
-        }
+        for (std::size_t j = i; end - i > 1 && j < end; ++j)
+            shared.push_back(keys[j] & kIndexMask);
         i = end;
     }
+    std::vector<std::uint64_t>().swap(keys);
+    if (shared.empty())
+        return repeated;
+    std::sort(shared.begin(), shared.end());
+    std::vector<std::pair<std::string, std::uint64_t>> calls;  // (call, line), for those lines alone
+    eachLine([&](std::uint64_t index, std::string_view text) {
+        if (std::binary_search(shared.begin(), shared.end(), index))
+            calls.emplace_back(callKey(*scoringCall(text)), index);
+    });
+    std::sort(calls.begin(), calls.end());  // by call, then by line: the first of each call stays
+    for (std::size_t i = 1; i < calls.size(); ++i)
+        if (calls[i].first == calls[i - 1].first)
+            repeated[calls[i].second] = true;
     return repeated;
 }
 
+// "CALL;WWL" as CODXC and a QSO are compared.
+std::string dxKey(std::string_view call, std::string_view wwl) { return callKey(call) + ";" + upper(trimmed(wwl)); }
+
+// Every QSO line of the section, scored, in order; a malformed line's error goes to errors.
+template <typename Each>
+void eachQso(const Log& log, Log& errors, Each each) {
+    Lines lines(log.section.text, log.section.start, log.section.firstLine - 1);
+    Line line;
+    for (long index = 0; index < log.section.lines && lines.next(line);) {
+        if (trimmed(line.text).empty())
+            continue;
+        const bool repeated = log.repeatedLines[static_cast<std::size_t>(index++)];
+        each(readQso(line, log.home, log.multiplier, repeated, errors));
+    }
+}
+
 }  // namespace
+
+void ForEachQso(const Log& log, const std::function<void(const Qso&)>& each) {
+    if (!log.streamed) {
+        for (const Qso& q : log.qsos)
+            each(q);
+        return;
+    }
+    Log scratch;  // the errors were told the first time
+    eachQso(log, scratch, each);
+}
 
 const char* StatusName(QsoStatus status) {
     switch (status) {
@@ -304,7 +338,7 @@ bool Log::readWhole() const {
 }
 
 bool Log::scoresAsClaimed() const {
-    return readWhole() && !needsHome && cqsop.ok && codxc.ok && ctosc.ok && !qsosDiffer;
+    return readWhole() && !needsHome && cqsop.ok && codxc.ok && ctosc.ok && differing == 0;
 }
 
 Log ReadLog(std::string_view bytes, std::string_view home, const std::function<void(const Qso&)>& onQso) {
@@ -409,13 +443,14 @@ Log ReadLog(std::string_view bytes, std::string_view home, const std::function<v
     if (log.home.empty())
         return log;
 
-    const std::vector<bool> repeated = repeatedCalls(text, qsoStart, firstQsoLine, qsoLines);
+    log.section = {text, qsoStart, firstQsoLine, qsoLines};
+    log.repeatedLines = repeatedCalls(text, qsoStart, firstQsoLine, qsoLines);
+    log.streamed = static_cast<bool>(onQso);
+    std::string codxcKey;
+    if (const std::vector<std::string_view> f = split(log.codxc.value, ';'); log.codxc.present && f.size() == 3)
+        codxcKey = dxKey(f[0], f[1]);
     std::set<std::string> squares;
-    Lines qsos(text, qsoStart, firstQsoLine - 1);
-    for (long index = 0; index < qsoLines && qsos.next(line);) {
-        if (trimmed(line.text).empty())
-            continue;
-        Qso q = readQso(line, log.home, log.multiplier, repeated[static_cast<std::size_t>(index++)], log);
+    eachQso(log, log, [&](Qso&& q) {
         ++log.read;
         switch (q.status) {
         case QsoStatus::Duplicate: ++log.duplicates; break;
@@ -424,27 +459,29 @@ Log ReadLog(std::string_view bytes, std::string_view home, const std::function<v
         case QsoStatus::NoWwl: ++log.noWwl; break;
         case QsoStatus::Malformed: ++log.malformed; break;
         case QsoStatus::Ok:
-        case QsoStatus::Differs:
+        case QsoStatus::Differs: {
             ++log.valid;
             squares.insert(upper(std::string_view(q.wwl).substr(0, 4)));
+            const bool named = !codxcKey.empty() && dxKey(q.call, q.wwl) == codxcKey;
             if (!log.best || *q.km > *log.best->km) {
                 log.best = q;
-                log.bestCalls.clear();
+                log.bestTies = 1;
+                log.codxcNamesBest = named;
+            } else if (*q.km == *log.best->km) {
+                ++log.bestTies;
+                log.codxcNamesBest |= named;
             }
-            if (*q.km == *log.best->km)
-                log.bestCalls.push_back(callKey(q.call) + ";" + upper(q.wwl));
             break;
         }
-        log.totalPoints += q.points;
-        log.qsosDiffer |= q.status != QsoStatus::Malformed && !q.claimMatches;
-        if (onQso) {
-            onQso(q);
-            const bool plain = q.status == QsoStatus::Ok || q.status == QsoStatus::Duplicate || q.status == QsoStatus::NoWwl;
-            if (q.status == QsoStatus::Malformed || (plain && q.claimMatches))
-                continue;
         }
-        log.qsos.push_back(std::move(q));
-    }
+        log.totalPoints += q.points;
+        if (q.status != QsoStatus::Malformed && !q.claimMatches)
+            ++log.differing;
+        if (onQso)
+            onQso(q);
+        else
+            log.qsos.push_back(std::move(q));
+    });
     log.squares = static_cast<long>(squares.size());
     if (log.noWwl > 0)
         log.problems.push_back({0,
@@ -473,7 +510,7 @@ std::string BestDxClaim(const Log& log) {
     return std::string(trimmed(b.call)) + ";" + b.wwl + ";" + std::to_string(static_cast<long long>(std::floor(*b.km)));
 }
 
-std::string Report(const Log& log) {
+bool WriteReport(const Log& log, const Sink& sink) {
     std::string out = "Log REG1TEST: " + std::to_string(log.read) + " QSO letti, " + std::to_string(log.valid) +
                       " validi, " + std::to_string(log.duplicates + log.repeated) + " doppi, " +
                       std::to_string(log.invalidWwl) + " con locator non valido";
@@ -492,8 +529,8 @@ std::string Report(const Log& log) {
         best = Printable(trimmed(b.call)) + " " + Printable(b.wwl) + " ";
         AppendFixedComma(best, *b.km, 2);
         best += " km";
-        if (log.bestCalls.size() > 1)
-            best += " (a pari distanza " + std::to_string(log.bestCalls.size()) + " stazioni)";
+        if (log.bestTies > 1)
+            best += " (a pari distanza " + std::to_string(log.bestTies) + " stazioni)";
     }
     out += "Miglior DX: " + best + (log.codxc.present ? "; CODXC dichiara " + Printable(log.codxc.value) : "; CODXC assente") +
            (log.codxc.ok ? "\n" : ": DIVERSO\n");
@@ -503,42 +540,56 @@ std::string Report(const Log& log) {
         out += "Punteggio totale: " + std::string(log.ctosc.checked ? "" : "non ricalcolato; ") + "CToSc dichiara " +
                Printable(log.ctosc.value) + (log.ctosc.checked ? ": DIVERSO\n" : ": NON VERIFICATO\n");
 
-    const auto listed = [&](const char* title, auto pick, auto describe) {
-        std::string lines;
-        long n = 0;
-        for (const Qso& q : log.qsos) {
-            if (!pick(q))
-                continue;
-            ++n;
-            lines += "  riga " + std::to_string(q.line) + "  " + Printable(trimmed(q.call)) + "  " + Printable(q.wwl) + "  ";
-            describe(lines, q);
-            lines += '\n';
+    // in pieces, so that a log whose every QSO is listed needs no copy of the list
+    bool ok = true;
+    const auto send = [&](bool always) {
+        if (ok && (always || out.size() >= 1 << 16)) {
+            ok = sink(out);
+            out.clear();
         }
-        if (n > 0)
-            out += std::string(title) + " (" + std::to_string(n) + "):\n" + lines;
+    };
+    const auto listed = [&](const char* title, long n, auto pick, auto describe) {
+        if (n == 0)
+            return;
+        out += std::string(title) + " (" + std::to_string(n) + "):\n";
+        ForEachQso(log, [&](const Qso& q) {
+            if (!ok || !pick(q))
+                return;
+            out += "  riga " + std::to_string(q.line) + "  " + Printable(trimmed(q.call)) + "  " + Printable(q.wwl) + "  ";
+            describe(out, q);
+            out += '\n';
+            send(false);
+        });
     };
     listed(
-        "QSO con punti diversi dal dichiarato",
+        "QSO con punti diversi dal dichiarato", log.differing,
         [](const Qso& q) { return q.status != QsoStatus::Malformed && !q.claimMatches; },
         [](std::string& s, const Qso& q) {
             s += "dichiarati " + (q.claimed.empty() ? std::string("(vuoto)") : Printable(q.claimed)) + ", calcolati " +
                  std::to_string(q.points);
         });
     listed(
-        "QSO con locator non valido", [](const Qso& q) { return q.status == QsoStatus::InvalidWwl; },
+        "QSO con locator non valido", log.invalidWwl, [](const Qso& q) { return q.status == QsoStatus::InvalidWwl; },
         [](std::string& s, const Qso&) { s += "non \xC3\xA8 un locator di 6 caratteri, 0 punti"; });
     listed(
-        "QSO doppi senza il segno D", [](const Qso& q) { return q.status == QsoStatus::Repeated; },
+        "QSO doppi senza il segno D", log.repeated, [](const Qso& q) { return q.status == QsoStatus::Repeated; },
         [](std::string& s, const Qso&) { s += "stesso nominativo di un QSO precedente: 0 punti, come un doppio"; });
     for (const Problem& p : log.problems)
         if (!p.error)
             out += "Nota: " + Printable(lineText(p.line, p.text)) + "\n";
     if (log.scoresAsClaimed())
         out += "Esito: il log ha il punteggio dichiarato\n";
-    else if (log.readWhole() && !log.qsosDiffer && log.cqsop.ok && log.codxc.ok && !log.ctosc.checked)
+    else if (log.readWhole() && log.differing == 0 && log.cqsop.ok && log.codxc.ok && !log.ctosc.checked)
         out += "Esito: i punti dei QSO sono quelli dichiarati, ma il totale CToSc non si pu\xC3\xB2 verificare\n";
     else
         out += "Esito: il log NON ha il punteggio dichiarato\n";
+    send(true);
+    return ok;
+}
+
+std::string Report(const Log& log) {
+    std::string out;
+    WriteReport(log, [&](std::string_view t) { return out.append(t), true; });
     return out;
 }
 
@@ -571,41 +622,50 @@ bool WriteFixed(std::string_view bytes, const Log& log, const Sink& out) {
         std::size_t offset, length;
         std::string text;
     };
-    std::vector<Edit> edits;
-    for (const Qso& q : log.qsos)
-        if (q.status != QsoStatus::Malformed && !q.claimMatches)
-            edits.push_back({q.pointsOffset, q.pointsLength, std::to_string(q.points)});
+    // the header's few, in order; the QSOs' come in order as they are read again
+    std::vector<Edit> header;
     if (log.cqsop.present && !log.cqsop.ok)
-        edits.push_back({log.cqsop.offset, log.cqsop.length, std::to_string(log.totalPoints)});
+        header.push_back({log.cqsop.offset, log.cqsop.length, std::to_string(log.totalPoints)});
     if (log.codxc.present && !log.codxc.ok)
-        edits.push_back({log.codxc.offset, log.codxc.length, BestDxClaim(log)});
+        header.push_back({log.codxc.offset, log.codxc.length, BestDxClaim(log)});
     if (log.ctosc.present && log.total && !log.ctosc.ok)
-        edits.push_back({log.ctosc.offset, log.ctosc.length, std::to_string(*log.total)});
-    std::sort(edits.begin(), edits.end(), [](const Edit& a, const Edit& b) { return a.offset < b.offset; });
+        header.push_back({log.ctosc.offset, log.ctosc.length, std::to_string(*log.total)});
+    std::sort(header.begin(), header.end(), [](const Edit& a, const Edit& b) { return a.offset < b.offset; });
     constexpr std::size_t kPiece = 1 << 16;
     std::string piece;
     piece.reserve(kPiece * 2);
     std::size_t at = 0;
+    bool ok = true;
     const auto copy = [&](std::size_t to) {
-        while (at < to) {
+        while (ok && at < to) {
             const std::size_t n = std::min(to - at, kPiece);
             piece.append(bytes.substr(at, n));
             at += n;
             if (piece.size() >= kPiece) {
-                if (!out(piece))
-                    return false;
+                ok = out(piece);
                 piece.clear();
             }
         }
-        return true;
     };
-    for (const Edit& e : edits) {
-        if (!copy(e.offset))
-            return false;
+    const auto replace = [&](const Edit& e) {
+        copy(e.offset);
         piece += e.text;
         at = e.offset + e.length;
-    }
-    return copy(bytes.size()) && (piece.empty() || out(piece));
+    };
+    std::size_t nextHeader = 0;
+    const auto headerBefore = [&](std::size_t offset) {
+        for (; nextHeader < header.size() && header[nextHeader].offset < offset; ++nextHeader)
+            replace(header[nextHeader]);
+    };
+    ForEachQso(log, [&](const Qso& q) {
+        if (!ok || q.status == QsoStatus::Malformed || q.claimMatches)
+            return;
+        headerBefore(q.pointsOffset);
+        replace({q.pointsOffset, q.pointsLength, std::to_string(q.points)});
+    });
+    headerBefore(bytes.size() + 1);
+    copy(bytes.size());
+    return ok && (piece.empty() || out(piece));
 }
 
 std::string Fixed(std::string_view bytes, const Log& log) {

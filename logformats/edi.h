@@ -66,18 +66,17 @@ struct Log {
     bool needsHome = false; ///< no PWWLo and none given: nothing was scored
     long multiplier = 1;    ///< the band multiplier of CQSOs
     Claim cqsos, cqsop, cwwls, codxc, ctosc;
-    /// Every QSO line, or with ReadLog's onQso only those the report and Fixed need
-    /// (points that differ, locators that are not valid, repeated calls).
+    /// Every QSO line; empty for a streamed log (see ForEachQso).
     std::vector<Qso> qsos;
     std::vector<Problem> problems;
 
     long read = 0;          ///< QSO lines read
     long valid = 0, duplicates = 0, repeated = 0, invalidWwl = 0, noWwl = 0, malformed = 0;
     long long totalPoints = 0;
-    bool qsosDiffer = false;            ///< a scored QSO's points are not those claimed
+    long differing = 0;                 ///< scored QSOs whose points are not those claimed
     long squares = 0;                   ///< distinct 4-character squares of valid QSOs
     std::optional<Qso> best;            ///< the first valid QSO of the longest distance
-    std::vector<std::string> bestCalls; ///< "CALL;WWL" of every valid QSO at that distance (ties)
+    long bestTies = 0;                  ///< valid QSOs at that very distance, best included
 
     std::optional<long long> bonus;   ///< CWWLB + CExcB + CDXCB when CToSc is their sum with CQSOP
     std::optional<long long> total;   ///< the recomputed CToSc, when it can be recomputed
@@ -94,6 +93,18 @@ struct Log {
     bool countsAsClaimed() const { return cqsos.ok && cwwls.ok; }
     /// Whether a fixed copy would still hold a claim that is not what the rule gives.
     bool claimsLeftAfterFix() const { return ctosc.present && !ctosc.ok && !total; }
+
+    /// Read with ReadLog's onQso: no QSO is kept, and ForEachQso reads them again from
+    /// the bytes, which this Log then refers to: it must not outlive them.
+    bool streamed = false;
+    /// Where the QSO lines are, for reading them again.
+    struct Section {
+        std::string_view text;  ///< the file's bytes as parsed
+        std::size_t start = 0;  ///< the first QSO line's offset
+        long firstLine = 0, lines = 0;
+    } section;
+    std::vector<bool> repeatedLines;  ///< one bit a QSO line: its call was worked before (Repeated)
+    bool codxcNamesBest = false; ///< CODXC names one of the QSOs at the best distance
 };
 
 /// The bytes of a log as ReadLog reads them at most: a larger file is refused unread.
@@ -103,13 +114,15 @@ inline constexpr std::size_t kMaxLogBytes = std::size_t{256} << 20;
 /// @param bytes  the whole file, as read (a UTF-8 byte order mark is skipped, and so is a
 ///               DOS end-of-file byte, 0x1A, as its very last byte).
 /// @param home   the home locator for a log without PWWLo, or empty.
-/// @param onQso  when given, sees every QSO line in order, once scored; Log::qsos then
-///               keeps only those the report and Fixed need, which bounds the memory by
-///               the file's own for a log that is mostly right.
+/// @param onQso  when given, sees every QSO line in order, once scored, and none is kept
+///               (Log::streamed): the memory is the bytes' own and a few bits a QSO.
 /// Never fails: what could not be read is in Log::problems, with its line.
 /// A call worked again (the same letters, any case, without the D mark) after a QSO of
 /// it that scored is Repeated and scores 0, as the rule scores a duplicate.
 Log ReadLog(std::string_view bytes, std::string_view home, const std::function<void(const Qso&)>& onQso = {});
+
+/// Every QSO line in order, scored: Log::qsos, or for a streamed log the same read again.
+void ForEachQso(const Log& log, const std::function<void(const Qso&)>& each);
 
 /// The CODXC value the rule gives: call;WWL;km with the distance in whole kilometres
 /// (truncated), or empty without a valid QSO.
@@ -120,6 +133,9 @@ std::string BestDxClaim(const Log& log);
 /// the QSOs whose points differ, those with an invalid locator, the repeated calls, the
 /// notes, and a last line "Esito: ..." on the points.
 std::string Report(const Log& log);
+
+/// The same report written to sink in pieces; false when sink refused one.
+bool WriteReport(const Log& log, const Sink& sink);
 
 /// One row per QSO, "line call wwl km points claimed status", with a header line for TSV.
 extern const char* const kTsvHeader;

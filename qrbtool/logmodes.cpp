@@ -172,7 +172,7 @@ int RunEdi(const LogOptions& options, const Sink& out, const Sink& err) {
     if (options.fix)
         written = edi::WriteFixed(bytes, log, to.sink());
     else if (report)
-        written = to.sink()(edi::Report(log));
+        written = edi::WriteReport(log, to.sink());
     else
         written = written && (rows.empty() || to.sink()(rows));
     if (!written) {
@@ -190,8 +190,7 @@ int RunEdi(const LogOptions& options, const Sink& out, const Sink& err) {
         return kExitRefused;
     if (options.fix) {
         // the report beside the fixed log: on standard error when the log is on standard output
-        const std::string text = edi::Report(log);
-        (to.toFile() ? out : err)(text);
+        edi::WriteReport(log, to.toFile() ? out : err);
         return log.claimsLeftAfterFix() ? kExitLeft : kExitOk;
     }
     return log.scoresAsClaimed() ? kExitOk : kExitRefused;

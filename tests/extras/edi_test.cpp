@@ -255,15 +255,15 @@ TEST(EdiLog, AnUnmarkedDuplicateIsFixedToNoPoints) {
     EXPECT_EQ(Fixed(kUnmarked, log), replaced(kGood, ";JO55WW;0;;;;D", ";JO55WW;0;;;;"));
 }
 
-// With onQso the rows go out as the QSOs are read, and only what the report and the fixed
-// copy need is kept: the same report, the same fixed copy.
+// With onQso the rows go out as the QSOs are read and none is kept: the report and the
+// fixed copy read them again, and are the same.
 TEST(EdiLog, StreamedQsosKeepOnlyWhatIsNeeded) {
     const std::string text = replaced(kUnmarked, ";JO55WX;10;", ";JO55WX;7;");
     long seen = 0;
     const Log streamed = ReadLog(text, "", [&](const Qso&) { ++seen; });
     const Log whole = ReadLog(text, "");
     EXPECT_EQ(seen, 4);
-    EXPECT_EQ(streamed.qsos.size(), 2u);
+    EXPECT_TRUE(streamed.qsos.empty());
     EXPECT_EQ(Report(streamed), Report(whole));
     EXPECT_EQ(Fixed(text, streamed), Fixed(text, whole));
 }
