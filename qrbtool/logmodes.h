@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "logformats/text.h"
+#include "qrbtool/output.h"
 
 namespace velmora::qrbtool {
 
@@ -12,10 +13,9 @@ using logformats::Sink;
 
 /// The command line of --edi and --adif.
 struct LogOptions {
-    enum class Format { Default, Tsv, Json };
     std::string input;   ///< a path, or "-" for standard input
     std::string home;    ///< --home, empty without it
-    Format format = Format::Default;
+    Format format = Format::Text;  ///< the report, or one row a QSO (record)
     bool fix = false, overwrite = false;
     std::string output;  ///< -o FILE; empty (or "-") for standard output
 };

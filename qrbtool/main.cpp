@@ -50,7 +50,6 @@ const char kStatuses[] =
 // What the command line asks for. A new mode is one value here and its bit, its row among
 // the options, and its line in run().
 enum class Mode { Pairs, Edi, Adif, Help, Version };
-enum class Format { Text, Tsv, Json };
 
 constexpr unsigned bit(Mode m) { return 1u << static_cast<unsigned>(m); }
 constexpr unsigned kPairs = bit(Mode::Pairs), kLogs = bit(Mode::Edi) | bit(Mode::Adif), kEvery = kPairs | kLogs;
@@ -239,8 +238,7 @@ Parsed parseCommandLine(int argc, char** argv) {
         }
     if (o.mode == Mode::Edi || o.mode == Mode::Adif) {
         o.log.home = o.home.value_or("");
-        if (o.formatChosen)
-            o.log.format = o.format == Format::Tsv ? LogOptions::Format::Tsv : LogOptions::Format::Json;
+        o.log.format = o.format;
         if (!o.positional.empty())
             p.problem = "con --edi e --adif il log \xC3\xA8 il solo file: " + Printable(o.positional[0]);
         else if (o.log.fix && o.formatChosen)

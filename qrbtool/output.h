@@ -20,6 +20,10 @@ namespace velmora::qrbtool {
 /// The name every message starts with.
 inline constexpr const char* kToolName = "velmora-qrb";
 
+/// How every mode writes its results: text for people (the pairs' Italian line, a log's
+/// report), or rows for programs.
+enum class Format { Text, Tsv, Json };
+
 /// The exit statuses, the same for every mode (the manual page and the help list them).
 inline constexpr int kExitOk = 0;
 inline constexpr int kExitRefused = 1;  ///< a row, record or claim refused; a read or write error; --fix wrote nothing
