@@ -346,22 +346,22 @@ Log ReadLog(std::string_view bytes, std::string_view home, const std::function<v
     const std::size_t start = bytes.substr(0, 3) == "\xEF\xBB\xBF" ? 3 : 0;
     // DOS ended a file with Ctrl-Z, and some loggers still do: it is no line of the log
     const std::string_view text = !bytes.empty() && bytes.back() == '\x1A' ? bytes.substr(0, bytes.size() - 1) : bytes;
-    Lines lines(text, start);
-    Line line;
-    bool any = lines.next(line);
-    while (any && trimmed(line.text).empty())
-        any = lines.next(line);
-    if (!any || !sameText(trimmed(line.text), "[REG1TEST;1]"))
-        return log;
-    log.reg1test = true;
-    const auto lineChecks = [&](const Line& l, long& notUtf8, long& firstNotUtf8) {
+    long firstNotUtf8 = 0, notUtf8 = 0;
+    const auto lineChecks = [&](const Line& l) {
         if (l.loneCr)
             error(log, l.number, "la riga finisce con un CR da solo (servono CR LF o LF)");
         if (!IsUtf8(l.text) && notUtf8++ == 0)
             firstNotUtf8 = l.number;
     };
-    long firstNotUtf8 = 0, notUtf8 = 0;
-    lineChecks(line, notUtf8, firstNotUtf8);
+    Lines lines(text, start);
+    Line line;
+    bool any = lines.next(line);
+    for (; any && trimmed(line.text).empty(); any = lines.next(line))
+        lineChecks(line);
+    if (!any || !sameText(trimmed(line.text), "[REG1TEST;1]"))
+        return Log{};
+    log.reg1test = true;
+    lineChecks(line);
 
     Claim pwwlo, bonuses[3];
     const Key keys[] = {{&pwwlo, "PWWLo"},       {&log.cqsos, "CQSOs"},     {&log.cqsop, "CQSOP"},
@@ -372,7 +372,7 @@ Log ReadLog(std::string_view bytes, std::string_view home, const std::function<v
     std::size_t qsoStart = 0;
     long long declared = 0;
     while (lines.next(line)) {
-        lineChecks(line, notUtf8, firstNotUtf8);
+        lineChecks(line);
         const std::string_view t = trimmed(line.text);
         if (section == Section::Qsos && !t.empty() && t.front() == '[')
             section = Section::After;

@@ -210,14 +210,15 @@ bool OutputTarget::open(const std::string& path, std::string& error) {
     const std::filesystem::path dir = real.parent_path();
     for (int attempt = 0; attempt < 8 && fd_ < 0; ++attempt) {
         temporary_ = ((dir.empty() ? std::filesystem::path(".") : dir) / ("." + real.filename().string() + uniqueSuffix() + ".tmp")).string();
-        watchTemporary(temporary_);
         fd_ = createExclusive(temporary_.c_str());
         if (fd_ < 0 && errno != EEXIST)
             break;
     }
+    // only a file of ours is ever removed, even by a signal
+    if (fd_ >= 0)
+        watchTemporary(temporary_);
     if (fd_ < 0) {
         const int e = errno;
-        forgetTemporary();
         temporary_.clear();
         error = name_ + ": non si scrive nella sua cartella (" + ErrorText(e) + ")";
         return false;
