@@ -47,7 +47,9 @@ Read FromStream(std::istream& in);
 /// Reads an .adi file in pieces with memory bounded by its largest record: the header
 /// (when there is one), each record, and the bytes after the last record. Field names are
 /// case-insensitive, lengths count bytes, data types are ignored; any byte may stand in a
-/// value, and any byte but '<' between the fields.
+/// value, and any byte but '<' between the fields (searched once, however long the
+/// stretch: more than 16 MiB of it is an Error). A read error is an Error where it fell,
+/// never the end of the file.
 class Reader {
 public:
     enum class Piece {
@@ -55,7 +57,7 @@ public:
         Record,  ///< record() is the next record
         Tail,    ///< record().text holds what follows the last <EOR> (no fields)
         End,     ///< nothing more
-        Error,   ///< the file stops being ADIF here: problem() says how, with line and record
+        Error,   ///< the file stops being ADIF, or could not be read, here: problem() says how, with line and record
         NotAdif, ///< no ADIF at the start at all: problem() says what it looks like
     };
 
