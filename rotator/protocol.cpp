@@ -241,8 +241,8 @@ std::string ReportText(int code) {
         "limite superato",                               // 21
         "accesso negato",                                // 22
     };
-    const long n = code < 0 ? -static_cast<long>(code) : code;
-    if (n < static_cast<long>(std::size(kTexts)))
+    const long long n = code < 0 ? -static_cast<long long>(code) : code;  // long is 32 bits on Windows
+    if (n < static_cast<long long>(std::size(kTexts)))
         return kTexts[n];
     return "errore sconosciuto";
 }

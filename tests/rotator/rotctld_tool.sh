@@ -2,10 +2,11 @@
 # velmora-qrb --rotctld against the real rotctld of with_rotctld.sh: the bearing each
 # rotator ends at, stop and park, and the statuses of the refusals.
 #
-#   rotctld_tool.sh VELMORA_QRB   (run by with_rotctld.sh)
+#   rotctld_tool.sh VELMORA_QRB [ARGUMENT...]   (run by with_rotctld.sh)
+# The tool is the whole command line: under Wine, the emulator, its arguments and the .exe.
 set -uo pipefail
 
-qrb=$1
+qrb=("$@")
 failures=0
 fail() {
     echo "FAIL: $*"
@@ -24,18 +25,24 @@ position() {
 
 near() { awk -v a="$1" -v b="$2" -v d="$3" 'BEGIN { exit !((a - b) <= d && (b - a) <= d) }'; }
 
+# "arrived" is within 1 degree, and the rotator may still be creeping the last of it
 expect_at() {  # what PORT TARGET
-    local at
-    at=$(position "$2")
-    near "$at" "$3" 0.5 || fail "$1: the rotator is at $at, not at $3"
+    local at try
+    for ((try = 0; try < 120; try++)); do
+        at=$(position "$2")
+        near "$at" "$3" 0.5 && return 0
+        sleep 0.5
+    done
+    fail "$1: the rotator is at $at, not at $3"
 }
 
 # run STATUS NAME ARGUMENT...: the tool's output in $out, its status checked
 run() {
     local want=$1 name=$2 status
     shift 2
-    out=$("$qrb" "$@" 2>&1)
+    out=$("${qrb[@]}" "$@" 2>&1)
     status=$?
+    out=${out//$'\r'/}  # Windows ends its lines with CR LF
     ((status == want)) || fail "$name: status $status, not $want: $out"
 }
 
@@ -43,7 +50,7 @@ a=127.0.0.1:$VELMORA_ROTCTLD_PORT
 b=127.0.0.1:$VELMORA_ROTCTLD_360_PORT
 
 # the 0..360 rotator's turn takes longest: under way while the other one is tested
-"$qrb" --rotctld "$b" --wait JN61FV FN31PR > b.out 2>&1 &
+"${qrb[@]}" --rotctld "$b" --wait JN61FV FN31PR > b.out 2>&1 &
 b_pid=$!
 
 run 0 "short path" --rotctld "$a" --wait JN61FV FN31PR
@@ -78,7 +85,7 @@ run 2 "other options" --rotctld "$a" --json JN61FV FN31PR
 
 wait "$b_pid"
 b_status=$?
-out=$(cat b.out)
+out=$(tr -d '\r' < b.out)
 ((b_status == 0)) || fail "short path on 0..360: status $b_status: $out"
 [[ $out == *'inviato "P 301.4 0"'* ]] || fail "short path on 0..360 said: $out"
 expect_at "short path, 0..360" "$VELMORA_ROTCTLD_360_PORT" 301.4
