@@ -38,6 +38,7 @@ W* placed(W* w, const char* name, int left, int top, int width, int height) {
     return w;
 }
 
+// Each button has its Alt key: a contester turns the beam many times an hour.
 QPushButton* button(QWidget* parent, const char* name, const QString& caption, int left, int top, int width,
                     int height) {
     auto* b = placed(new QPushButton(caption, parent), name, left, top, width, height);
@@ -83,19 +84,19 @@ RotoreFrm::~RotoreFrm() {
 
 void RotoreFrm::createControls() {
     QSettings kept = settings();
-    Label1 = placed(new QLabel(QStringLiteral("Indirizzo:"), this), "Label1", 120, 165, 960, 255);
+    Label1 = placed(new QLabel(QStringLiteral("&Indirizzo:"), this), "Label1", 120, 165, 960, 255);
     Indirizzo = placed(new QLineEdit(kept.value(kAddressKey, kDefaultAddress).toString(), this), "Indirizzo", 1080,
                        120, 2280, 315);
     Indirizzo->setMaxLength(255);
     Indirizzo->setAccessibleName(QStringLiteral("Indirizzo di rotctld"));
     Label1->setBuddy(Indirizzo);
-    Collega = button(this, "Collega", QStringLiteral("Collega"), 3465, 120, 975, 315);
+    Collega = button(this, "Collega", QStringLiteral("&Collega"), 3465, 120, 975, 315);
     connect(Collega, &QPushButton::clicked, this, &RotoreFrm::Collega_Click);
     connect(Indirizzo, &QLineEdit::returnPressed, this, [this] {
         if (Collega->isEnabled())
             Collega_Click();
     });
-    Scollega = button(this, "Scollega", QStringLiteral("Scollega"), 4500, 120, 975, 315);
+    Scollega = button(this, "Scollega", QStringLiteral("&Scollega"), 4500, 120, 975, 315);
     connect(Scollega, &QPushButton::clicked, this, &RotoreFrm::Scollega_Click);
 
     Bussola = placed(new Compass(this), "Bussola", 120, 600, 1800, 1800);
@@ -104,7 +105,7 @@ void RotoreFrm::createControls() {
     Posizione->setAccessibleName(QStringLiteral("Posizione del rotore"));
     Direzioni = placed(new QLabel(this), "Direzioni", 2040, 1155, 3435, 495);
     Direzioni->setWordWrap(true);
-    Label2 = placed(new QLabel(QStringLiteral("Offset antenna:"), this), "Label2", 2040, 1800, 1440, 255);
+    Label2 = placed(new QLabel(QStringLiteral("Offset &antenna:"), this), "Label2", 2040, 1800, 1440, 255);
     Offset = placed(new QDoubleSpinBox(this), "Offset", 3540, 1755, 1215, 315);
     Offset->setLocale(QLocale(QLocale::Italian, QLocale::Italy));
     Offset->setRange(-180, 180);
@@ -113,17 +114,17 @@ void RotoreFrm::createControls() {
     Offset->setSuffix(QStringLiteral("\u00b0"));
     Offset->setValue(kept.value(kOffsetKey, 0.0).toDouble());
     Offset->setToolTip(QStringLiteral("Gradi aggiunti a ogni direzione inviata al rotore"));
-    Offset->setAccessibleName(Label2->text());
+    Offset->setAccessibleName(QStringLiteral("Offset antenna"));
     Label2->setBuddy(Offset);
     connect(Offset, &QDoubleSpinBox::valueChanged, this, &RotoreFrm::Offset_Change);
 
-    PercorsoCorto = button(this, "PercorsoCorto", QStringLiteral("Percorso corto"), 120, 2550, 1260, 375);
+    PercorsoCorto = button(this, "PercorsoCorto", QStringLiteral("Percorso c&orto"), 120, 2550, 1260, 375);
     connect(PercorsoCorto, &QPushButton::clicked, this, &RotoreFrm::PercorsoCorto_Click);
-    PercorsoLungo = button(this, "PercorsoLungo", QStringLiteral("Percorso lungo"), 1470, 2550, 1260, 375);
+    PercorsoLungo = button(this, "PercorsoLungo", QStringLiteral("Percorso l&ungo"), 1470, 2550, 1260, 375);
     connect(PercorsoLungo, &QPushButton::clicked, this, &RotoreFrm::PercorsoLungo_Click);
-    Ferma = button(this, "Ferma", QStringLiteral("Ferma"), 2820, 2550, 1260, 375);
+    Ferma = button(this, "Ferma", QStringLiteral("&Ferma"), 2820, 2550, 1260, 375);
     connect(Ferma, &QPushButton::clicked, this, &RotoreFrm::Ferma_Click);
-    Parcheggia = button(this, "Parcheggia", QStringLiteral("Parcheggia"), 4170, 2550, 1305, 375);
+    Parcheggia = button(this, "Parcheggia", QStringLiteral("&Parcheggia"), 4170, 2550, 1305, 375);
     connect(Parcheggia, &QPushButton::clicked, this, &RotoreFrm::Parcheggia_Click);
 
     Stato = placed(new QLabel(this), "Stato", 120, 3060, 5355, 555);

@@ -67,19 +67,19 @@ private:
     std::optional<double> sent_;       // a turn under way: the number sent, rotator's degrees
     double shownTarget_ = 0;           // and the bearing it stands for
 
-    QLabel* Label1 = nullptr;  // "Indirizzo:"
+    QLabel* Label1 = nullptr;  // "&Indirizzo:"
     QLineEdit* Indirizzo = nullptr;  // host:port
-    QPushButton* Collega = nullptr;  // "Collega"
-    QPushButton* Scollega = nullptr;  // "Scollega"
+    QPushButton* Collega = nullptr;  // "&Collega"
+    QPushButton* Scollega = nullptr;  // "&Scollega"
     Compass* Bussola = nullptr;  // the needle
     QLabel* Posizione = nullptr;  // the position in degrees
     QLabel* Direzioni = nullptr;  // the pair's two bearings
-    QLabel* Label2 = nullptr;  // "Offset antenna:"
+    QLabel* Label2 = nullptr;  // "Offset &antenna:"
     QDoubleSpinBox* Offset = nullptr;  // degrees added to every bearing sent
-    QPushButton* PercorsoCorto = nullptr;  // "Percorso corto"
-    QPushButton* PercorsoLungo = nullptr;  // "Percorso lungo"
-    QPushButton* Ferma = nullptr;  // "Ferma": S
-    QPushButton* Parcheggia = nullptr;  // "Parcheggia": K
+    QPushButton* PercorsoCorto = nullptr;  // "Percorso c&orto"
+    QPushButton* PercorsoLungo = nullptr;  // "Percorso l&ungo"
+    QPushButton* Ferma = nullptr;  // "&Ferma": S
+    QPushButton* Parcheggia = nullptr;  // "&Parcheggia": K
     QLabel* Stato = nullptr;  // the status line
 };
 

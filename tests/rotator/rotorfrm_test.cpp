@@ -124,7 +124,10 @@ void RotoreFrmTest::turnsOnlyWithAPairAndAConnection() {
     QTest::keyClick(offset, Qt::Key_A, Qt::ControlModifier);
     QTest::keyClicks(offset, QStringLiteral("10"));
     QCOMPARE(offset->value(), 10.0);
-    click(&w, "PercorsoLungo");
+    // from the keyboard, as a contester turns it between two QSOs
+    w.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    QTest::keyClick(&w, Qt::Key_U, Qt::AltModifier);
     QTRY_VERIFY_WITH_TIMEOUT(status(&w).startsWith(QString::fromUtf8("In rotazione verso 131,4\u00b0")), kAnswerMs);
     const std::vector<std::string> received = server.received();
     QVERIFY(std::find(received.begin(), received.end(), "P 131.4 0") != received.end());
