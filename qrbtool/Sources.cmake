@@ -9,3 +9,5 @@ set(VELMORA_QRBTOOL_MAIN_SOURCES ${VELMORA_QRBTOOL_DIR}/main.cpp)
 # the log formats' room, which the tool links (for the Windows compile check)
 set(VELMORA_LOGFORMATS_SOURCES ${VELMORA_QRBTOOL_DIR}/../logformats/text.cpp
     ${VELMORA_QRBTOOL_DIR}/../logformats/edi.cpp ${VELMORA_QRBTOOL_DIR}/../logformats/adif.cpp)
+# --rotctld, on the rotator's room; apart, since only the program links that room
+set(VELMORA_QRBTOOL_ROTCTLD_SOURCES ${VELMORA_QRBTOOL_DIR}/rotctld_mode.cpp ${VELMORA_QRBTOOL_DIR}/rotctld_mode.h)

@@ -15,6 +15,7 @@
 #include "qrbtool/logmodes.h"
 #include "qrbtool/output.h"
 #include "qrbtool/row.h"
+#include "qrbtool/rotctld_mode.h"
 #include "settings/build_settings.h"
 
 namespace {
@@ -27,7 +28,9 @@ const char kUsage[] =
     "     velmora-qrb [--tsv | --json] [--strict] [--quiet] --home HOME DX\n"
     "     velmora-qrb [--tsv | --json] [--strict] [--quiet] [--home HOME] [-f FILE]... [-] < coppie\n"
     "     velmora-qrb --edi LOG [--tsv | --json | --fix] [--home HOME] [-o FILE]\n"
-    "     velmora-qrb --adif LOG [--json | --fix [--overwrite]] [--home HOME] [-o FILE]\n";
+    "     velmora-qrb --adif LOG [--json | --fix [--overwrite]] [--home HOME] [-o FILE]\n"
+    "     velmora-qrb --rotctld HOST[:PORTA] [--long-path] [--wait] HOME DX\n"
+    "     velmora-qrb --rotctld HOST[:PORTA] --stop | --park\n";
 
 const char kAbout[] =
     "Calcola QRB (distanza) e azimut tra due locator, come Velmora, e in pi\xC3\xB9 il percorso\n"
@@ -45,14 +48,17 @@ const char kStatuses[] =
     "lettura o scrittura, 2 uso errato. Per --edi: 0 il log ha il punteggio dichiarato, 1 un\n"
     "punto dichiarato \xC3\xA8 diverso o non si verifica o il log non si legge per intero, 2 non \xC3\xA8\n"
     "REG1TEST. Con --fix: 0 scritto e ora giusto, 1 nulla scritto (il file \xC3\xA8 com'era), 3\n"
-    "scritto, ma resta qualcosa che non si corregge.\n";
+    "scritto, ma resta qualcosa che non si corregge. Per --rotctld: 0 comando eseguito (con\n"
+    "--wait: arrivato), 1 rifiutato, rotore non raggiungibile, nessuna risposta o non\n"
+    "arrivato entro 120 s, 2 uso errato.\n";
 
 // What the command line asks for. A new mode is one value here and its bit, its row among
 // the options, and its line in run().
-enum class Mode { Pairs, Edi, Adif, Help, Version };
+enum class Mode { Pairs, Edi, Adif, Rotctld, Help, Version };
 
 constexpr unsigned bit(Mode m) { return 1u << static_cast<unsigned>(m); }
-constexpr unsigned kPairs = bit(Mode::Pairs), kLogs = bit(Mode::Edi) | bit(Mode::Adif), kEvery = kPairs | kLogs;
+constexpr unsigned kPairs = bit(Mode::Pairs), kLogs = bit(Mode::Edi) | bit(Mode::Adif), kRotctld = bit(Mode::Rotctld);
+constexpr unsigned kComputing = kPairs | kLogs, kEvery = kComputing | kRotctld;
 
 // The command line as read.
 struct Options {
@@ -65,6 +71,8 @@ struct Options {
     std::vector<std::string> files;       // -f, in order
     std::vector<std::string> positional;  // locators, or "-"
     LogOptions log;                       // --edi, --adif
+    RotctldRequest rotctld;               // --rotctld
+    bool stop = false, park = false;      // --stop, --park
 };
 
 // What is wrong, or empty.
@@ -77,12 +85,13 @@ std::string chooseFormat(Options& o, Format f) {
     return clash ? "--tsv e --json si escludono" : "";
 }
 
-std::string chooseMode(Options& o, Mode m, const std::string& log) {
-    const std::string problem = o.mode == m                ? "un solo log alla volta: " + Printable(log) + " \xC3\xA8 il secondo (dato due volte)"
-                                : o.mode != Mode::Pairs ? "--edi e --adif si escludono"
+// A mode's own option: it is given once, and no other mode's with it.
+std::string chooseMode(Options& o, Mode m, const char* name, const std::string& value) {
+    const std::string problem = o.mode == m            ? std::string(name) + " dato due volte: " + Printable(value) + " \xC3\xA8 il secondo"
+                                : o.mode != Mode::Pairs ? "--edi, --adif e --rotctld si escludono"
                                                         : "";
     o.mode = m;
-    o.log.input = log;
+    (m == Mode::Rotctld ? o.rotctld.address : o.log.input) = value;
     return problem;
 }
 
@@ -99,9 +108,9 @@ struct OptionDef {
 };
 
 const OptionDef kOptions[] = {
-    {nullptr, "--tsv", nullptr, kEvery, "una riga d'intestazione, poi una riga di valori separati da tab",
+    {nullptr, "--tsv", nullptr, kComputing, "una riga d'intestazione, poi una riga di valori separati da tab",
      [](Options& o, const std::string&) { return chooseFormat(o, Format::Tsv); }},
-    {nullptr, "--json", nullptr, kEvery, "JSON Lines: un oggetto JSON per riga, con le chiavi di --tsv",
+    {nullptr, "--json", nullptr, kComputing, "JSON Lines: un oggetto JSON per riga, con le chiavi di --tsv",
      [](Options& o, const std::string&) { return chooseFormat(o, Format::Json); }},
     {nullptr, "--strict", nullptr, kPairs,
      "solo locator validi di 2, 4, 6, 8 o 10 caratteri, calcolati dal\n"
@@ -110,7 +119,7 @@ const OptionDef kOptions[] = {
      [](Options& o, const std::string&) { return o.strict = true, std::string(); }},
     {nullptr, "--quiet", nullptr, kPairs, "nessun avviso (gli errori restano)",
      [](Options& o, const std::string&) { return o.quiet = true, std::string(); }},
-    {nullptr, "--home", "HOME", kEvery, "il locator di casa per le righe che danno solo quello DX, e per\ni log che non lo dicono",
+    {nullptr, "--home", "HOME", kComputing, "il locator di casa per le righe che danno solo quello DX, e per\ni log che non lo dicono",
      [](Options& o, const std::string& v) { return o.home = v, std::string(); }},
     {"-f", "--file", "FILE", kPairs, "legge le coppie da FILE (- per lo standard input); ripetibile",
      [](Options& o, const std::string& v) { return o.files.push_back(v), std::string(); }},
@@ -118,9 +127,9 @@ const OptionDef kOptions[] = {
      "un log REG1TEST (EDI, - per lo standard input): lo ricalcola con la\n"
      "regola della Regione 1 IARU e dice dove il dichiarato \xC3\xA8 diverso;\n"
      "--tsv e --json danno una riga per QSO",
-     [](Options& o, const std::string& v) { return chooseMode(o, Mode::Edi, v); }, Mode::Edi},
+     [](Options& o, const std::string& v) { return chooseMode(o, Mode::Edi, "--edi", v); }, Mode::Edi},
     {nullptr, "--adif", "LOG", kLogs, "un log ADIF (.adi): una riga per record con distanza e azimut WGS84",
-     [](Options& o, const std::string& v) { return chooseMode(o, Mode::Adif, v); }, Mode::Adif},
+     [](Options& o, const std::string& v) { return chooseMode(o, Mode::Adif, "--adif", v); }, Mode::Adif},
     {nullptr, "--fix", nullptr, kLogs,
      "riscrive il log con i valori ricalcolati (EDI: punti, CQSOP, CODXC,\n"
      "CToSc; ADIF: DISTANCE dove manca), ogni altro byte com'era",
@@ -131,6 +140,21 @@ const OptionDef kOptions[] = {
      "scrive in FILE (- per lo standard output); FILE \xC3\xA8 sostituito solo\n"
      "a lavoro finito, e con --fix pu\xC3\xB2 essere il log stesso",
      [](Options& o, const std::string& v) { return o.log.output = v, std::string(); }},
+    {nullptr, "--rotctld", "HOST[:PORTA]", kRotctld,
+     "gira l'antenna verso l'azimut WGS84 di HOME DX con rotctld di Hamlib\n"
+     "(porta 4533 se non data), scegliendo tra az, az-360 e az+360 il\n"
+     "valore nei limiti del rotore pi\xC3\xB9 vicino alla sua posizione",
+     [](Options& o, const std::string& v) { return chooseMode(o, Mode::Rotctld, "--rotctld", v); }, Mode::Rotctld},
+    {nullptr, "--long-path", nullptr, kRotctld, "con --rotctld, verso il percorso lungo (azimut + 180)",
+     [](Options& o, const std::string&) { return o.rotctld.longPath = true, std::string(); }},
+    {nullptr, "--wait", nullptr, kRotctld,
+     "con --rotctld, aspetta che il rotore arrivi entro 1 grado (al pi\xC3\xB9\n"
+     "120 s), mostrando la posizione",
+     [](Options& o, const std::string&) { return o.rotctld.wait = true, std::string(); }},
+    {nullptr, "--stop", nullptr, kRotctld, "con --rotctld, ferma il rotore",
+     [](Options& o, const std::string&) { return o.stop = true, std::string(); }},
+    {nullptr, "--park", nullptr, kRotctld, "con --rotctld, parcheggia il rotore",
+     [](Options& o, const std::string&) { return o.park = true, std::string(); }},
     {"-h", "--help", nullptr, kEvery, "mostra questo aiuto ed esce",
      [](Options& o, const std::string&) { return o.mode = Mode::Help, std::string(); }},
     {nullptr, "--version", nullptr, kEvery, "mostra la versione ed esce",
@@ -151,7 +175,11 @@ std::string helpText() {
     std::string h = std::string(kUsage) + kAbout;
     for (const OptionDef& d : kOptions) {
         std::string title = "  " + optionTitle(d);
-        title.resize(std::max<std::size_t>(title.size() + 1, 19), ' ');
+        if (title.size() > 17) {  // too long for the column: a line of its own
+            h += title + "\n";
+            title.clear();
+        }
+        title.resize(19, ' ');
         for (std::string_view rest = d.help; !rest.empty();) {
             const std::size_t end = rest.find('\n');
             h += title + std::string(rest.substr(0, end)) + "\n";
@@ -245,6 +273,23 @@ Parsed parseCommandLine(int argc, char** argv) {
             p.problem = "--fix riscrive il log: non va con --tsv o --json";
         else if (o.log.overwrite && !o.log.fix)
             p.problem = "--overwrite va solo con --adif e --fix";
+        return p;
+    }
+    if (o.mode == Mode::Rotctld) {
+        RotctldRequest& r = o.rotctld;
+        const auto& pos = o.positional;
+        if (o.stop && o.park)
+            p.problem = "--stop e --park si escludono";
+        else if ((o.stop || o.park) && (r.longPath || r.wait || !pos.empty()))
+            p.problem = std::string(o.stop ? "--stop" : "--park") + " va da solo con --rotctld";
+        else if (!o.stop && !o.park && pos.size() != 2)
+            p.problem = pos.size() < 2 ? "con --rotctld servono HOME e DX, o --stop o --park"
+                                       : "troppi argomenti: " + Printable(pos[2]);
+        r.action = o.stop ? RotctldRequest::Action::Stop : o.park ? RotctldRequest::Action::Park : RotctldRequest::Action::Turn;
+        if (pos.size() == 2) {
+            r.home = pos[0];
+            r.dx = pos[1];
+        }
         return p;
     }
     const auto& pos = o.positional;
@@ -474,6 +519,7 @@ int run(const Options& options) {
     case Mode::Pairs: return computeAll(options);
     case Mode::Edi: return logMode(options, RunEdi);
     case Mode::Adif: return logMode(options, RunAdif);
+    case Mode::Rotctld: return RunRotctld(options.rotctld);
     }
     return kExitUsage;
 }
