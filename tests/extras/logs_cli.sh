@@ -67,7 +67,7 @@ expect 1 "--fix from standard input that breaks off writes nothing" bash -c "'$t
 cp nohome.adi inplace.adi
 expect 0 "--fix in place" "$tool" --adif inplace.adi --fix --home JN61 -o inplace.adi
 grep -q '<DISTANCE:6>[0-9]*\.[0-9]<EOR>' inplace.adi || { echo "FAIL: not fixed in place"; failures=$((failures + 1)); }
-[[ $(ls | grep -c tmp) == 0 ]] || { echo "FAIL: a temporary file was left"; failures=$((failures + 1)); }
+[[ $(ls -A | grep -c tmp) == 0 ]] || { echo "FAIL: a temporary file was left"; failures=$((failures + 1)); }
 expect 0 "--fix from standard input" bash -c "'$tool' --adif - --fix <good.adi"
 grep -q '<DISTANCE:' out || { echo "FAIL: nothing added from standard input"; failures=$((failures + 1)); }
 
