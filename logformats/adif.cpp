@@ -124,11 +124,9 @@ Summary eachPiece(const Read& in, const Complain& complain, Piece piece, bool wi
             notes();
             s.readWhole = false;
             s.readError = reader.readError();
-            // a read error is the caller's to tell, with its cause; this says where
-            if (s.readError)
-                s.where = reader.problem().substr(0, reader.problem().rfind(": "));
-            else
-                complain(reader.problem());
+            // the caller tells it, once, with what it means for the caller's work (and a read
+            // error with its cause): only "record N, riga L" for that one
+            s.problem = s.readError ? reader.problem().substr(0, reader.problem().rfind(": ")) : reader.problem();
             s.notAdif = p == Reader::Piece::NotAdif;
             s.reg1test = reader.isReg1test();
             return s;

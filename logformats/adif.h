@@ -123,15 +123,18 @@ struct Summary {
     long noGrid = 0;          ///< records without GRIDSQUARE (one note says how many; not failed)
     long noHome = 0;          ///< records without MY_GRIDSQUARE when no home was given (the caller says how to give one)
     bool readWhole = true;    ///< false after an Error or NotAdif piece
-    bool readError = false;   ///< the input could not be read: not told, where says where
-    std::string where;        ///< after a read error: "record N, riga L"
+    bool readError = false;   ///< the input could not be read
+    /// Why the reading stopped short, not told to complain (the caller tells it once, with
+    /// what it means for its work): Italian, with record and line; for a read error only
+    /// "record N, riga L", where it fell.
+    std::string problem;
     bool notAdif = false;
     bool reg1test = false;    ///< not ADIF but a REG1TEST log
     bool writeFailed = false;
 };
 
 /// Reads the whole file without writing anything: whether it is ADIF that can be read to
-/// its end (the problem goes to complain; the notes are left to the writer that follows).
+/// its end (the notes are left to the writer that follows).
 Summary Check(const Read& in, const Complain& complain);
 
 /// One row per record, "record call gridsquare my_gridsquare distance_km azimuth

@@ -158,15 +158,23 @@ int RunEdi(const LogOptions& options, const Sink& out, const Sink& err) {
         tell(err, input.name() + ": non \xC3\xA8 un log REG1TEST (la prima riga non \xC3\xA8 [REG1TEST;1])");
         return kExitUsage;
     }
+    // each problem once; what an error means for --fix goes on the last one
+    const edi::Problem* lastError = nullptr;
     for (const edi::Problem& p : log.problems)
-        if (p.error || (!report && !options.fix))
-            tell(err, lineText(p.line, p.text) + (log.needsHome && p.error && p.text.rfind("manca PWWLo", 0) == 0
-                                                       ? ": indicalo con --home"
-                                                       : ""));
+        if (p.error)
+            lastError = &p;
+    for (const edi::Problem& p : log.problems) {
+        if (!p.error && (report || options.fix))
+            continue;  // the report holds the notes
+        std::string text = lineText(p.line, p.text);
+        if (log.needsHome && p.error && p.text.rfind("manca PWWLo", 0) == 0)
+            text += ": indicalo con --home";
+        if (options.fix && &p == lastError)
+            text += ": --fix non scrive nulla";
+        tell(err, text);
+    }
     if (log.needsHome || (options.fix && !log.readWhole())) {
         to.abandon();
-        if (!log.needsHome)
-            tell(err, "--fix: il log non si legge per intero, nessun file scritto");
         return kExitRefused;
     }
     if (options.fix)
@@ -216,14 +224,14 @@ int RunAdif(const LogOptions& options, const Sink& out, const Sink& err) {
         return kExitRefused;
     }
     const adif::Read read = [&](char* to, std::size_t room) { return input.read(to, room); };
-    // one message for a file that is not ADIF, or stops being it
+    // one message for a file that is not ADIF, or stops being it, or cannot be read
     const auto refusal = [&](const adif::Summary& s) {
-        if (s.readError)
-            complain(input.readProblem() + " (" + s.where + ")");
+        std::string text = s.readError ? input.readProblem() + " (" + s.problem + ")" : s.problem;
         if (s.reg1test)
-            complain("per un log REG1TEST si usa --edi");
-        if (options.fix)
-            complain("--fix: il file non si legge per intero, nessun file scritto");
+            text += ": usa --edi";
+        else if (options.fix)
+            text += ": --fix non scrive nulla";
+        complain(text);
         return s.notAdif ? kExitUsage : kExitRefused;
     };
     if (options.fix) {

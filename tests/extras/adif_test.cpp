@@ -190,7 +190,7 @@ TEST(AdifReader, AReadErrorIsNoEnd) {
         EXPECT_FALSE(s.readWhole) << failAt;
         EXPECT_TRUE(s.readError) << failAt;
         EXPECT_TRUE(messages.empty()) << messages[0];  // the caller tells it, with its cause
-        EXPECT_EQ(s.where, "record " + std::to_string(failAt / 35 + 1) + ", riga " + std::to_string(failAt / 35 + 1)) << failAt;
+        EXPECT_EQ(s.problem, "record " + std::to_string(failAt / 35 + 1) + ", riga " + std::to_string(failAt / 35 + 1)) << failAt;
     }
 }
 
@@ -267,8 +267,7 @@ TEST_P(AdifHostile, IsReportedAndFixWritesNothing) {
     const Outcome r = rows(c.text, "JN61FV");
     EXPECT_FALSE(r.summary.readWhole);
     EXPECT_EQ(r.summary.notAdif, c.notAdif);
-    ASSERT_FALSE(r.messages.empty());
-    EXPECT_NE(r.messages.back().find(c.says), std::string::npos) << r.messages.back();
+    EXPECT_NE(r.summary.problem.find(c.says), std::string::npos) << r.summary.problem;
     std::istringstream in(c.text);
     EXPECT_FALSE(Check(FromStream(in), [](const std::string&) {}).readWhole);
 }
@@ -301,7 +300,7 @@ TEST(AdifRun, FixOfAFileThatBreaksOffWritesNothing) {
         o, [&](std::string_view t) { return out.append(t), true; }, [&](std::string_view t) { return err.append(t), true; });
     EXPECT_EQ(status, 1);
     EXPECT_FALSE(std::filesystem::exists(output));
-    EXPECT_NE(err.find("nessun file scritto"), std::string::npos) << err;
+    EXPECT_NE(err.find("--fix non scrive nulla"), std::string::npos) << err;
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir), std::filesystem::directory_iterator()), 1);
     std::filesystem::remove_all(dir);
 }
