@@ -122,6 +122,11 @@ check "nothing came through the FIFO" grep -q $'^1\tK1A' from.pipe
 cp nohome.adi private.adi && chmod 600 private.adi
 expect 0 "--fix in place of a 0600 log" "$tool" --adif private.adi --fix --home JN61 -o private.adi
 check "the log's mode was not kept" test "$(stat -c %a private.adi)" = 600
+if ((EUID == 0)); then  # only root may give a file to another owner
+    cp nohome.adi owned.adi && chown 65534:65534 owned.adi
+    expect 0 "--fix in place of another user's log" "$tool" --adif owned.adi --fix --home JN61 -o owned.adi
+    check "the log's owner was not kept" test "$(stat -c %u:%g owned.adi)" = 65534:65534
+fi
 expect 0 "-o - is standard output" "$tool" --edi good.edi -o -
 check "-o - made a file" test ! -e ./-
 check "-o - wrote nothing to standard output" grep -q '^Esito' out
