@@ -129,21 +129,14 @@ private:
     std::size_t start_ = 0, scan_ = 0, have_ = 0;
 };
 
-}  // namespace velmora::qrbtool
-
-namespace velmora::qrbtool {
-
-/// What names one file and its state: for telling whether -o is the file read, and
-/// whether the file read changed while it was read.
+/// What names one file and its state: for telling whether the file read changed while it
+/// was read.
 struct FileState {
     bool known = false;       ///< false: no such file, or not one the system could stat
     bool regular = false;
-    unsigned long long device = 0, inode = 0;
+    unsigned long long device = 0, inode = 0;  ///< Windows: the drive, and no inode (0)
     long long size = 0;
-    long long modified = 0;   ///< nanoseconds since the epoch (Windows: its own ticks)
-
-    bool sameFile(const FileState& other) const { return known && other.known && device == other.device && inode == other.inode; }
-    bool operator==(const FileState& other) const = default;
+    long long modified = 0;   ///< nanoseconds since the epoch (Windows: seconds)
 };
 
 /// The state of the file at path, symbolic links followed.
@@ -164,7 +157,7 @@ public:
 
     /// twice: the stream will be read again by rewind().
     bool open(const std::string& path, bool twice, std::string& error);
-    /// Up to room bytes (at least 4); 0 at the end, -1 after a read error (see problem).
+    /// Up to room bytes (at least 4); 0 at the end, -1 after a read error (see readProblem).
     long read(char* to, std::size_t room);
     /// Back to the first byte for the second reading.
     bool rewind(std::string& error);

@@ -81,9 +81,6 @@ public:
     /// error, none for a closed pipe (its reader has gone on purpose, as with `head`).
     bool finish();
 
-    /// The errno of the first failed write, 0 while none failed.
-    int error() const { return error_; }
-
 private:
     std::FILE* const to_;
     const std::string where_;  // "sullo standard output", "su FILE"
@@ -92,7 +89,7 @@ private:
     std::string buf_;
 };
 
-/// The file of -o: "-" is standard output. A regular file (or none yet) is written beside
+/// The file of -o FILE. A regular file (or none yet) is written beside
 /// itself under a temporary name (0600, removed when the run is interrupted by INT, TERM
 /// or HUP, and by the destructor) and put in its place only by commit(): synced to the
 /// disk first, with the old file's mode and, where the system lets, its owner and group.
@@ -116,8 +113,6 @@ public:
     bool commit(std::string& error);
     /// Leaves FILE as it was: the temporary file goes.
     void abandon();
-    /// Whether it writes the file straight, without a temporary one.
-    bool direct() const { return direct_; }
 
 private:
     std::string path_, name_, temporary_;
@@ -137,7 +132,7 @@ public:
     Utf16Writer(bool bigEndian, std::function<bool(std::string_view)> next)
         : bigEndian_(bigEndian), next_(std::move(next)) {}
     bool operator()(std::string_view text);
-    /// What a cut sequence left at the end, as U+FFFD.
+    /// What a cut sequence left at the end, as U+FFFD (and the mark, for an empty text).
     bool finish();
 
 private:
