@@ -8,3 +8,5 @@ set(VELMORA_QRBTOOL_LIBRARY_SOURCES
     ${VELMORA_QRBTOOL_DIR}/edi.cpp ${VELMORA_QRBTOOL_DIR}/edi.h
     ${VELMORA_QRBTOOL_DIR}/adif.cpp ${VELMORA_QRBTOOL_DIR}/adif.h)
 set(VELMORA_QRBTOOL_MAIN_SOURCES ${VELMORA_QRBTOOL_DIR}/main.cpp)
+# --map, apart: it draws with the map's rooms, which the tool's library does not need.
+set(VELMORA_QRBTOOL_MAP_SOURCES ${VELMORA_QRBTOOL_DIR}/map_mode.cpp ${VELMORA_QRBTOOL_DIR}/map_mode.h)

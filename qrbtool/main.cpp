@@ -11,6 +11,7 @@
 #include "qrbtool/adif.h"
 #include "qrbtool/edi.h"
 #include "qrbtool/input.h"
+#include "qrbtool/map_mode.h"
 #include "qrbtool/output.h"
 #include "qrbtool/row.h"
 #include "settings/build_settings.h"
@@ -27,7 +28,8 @@ const char kUsage[] =
     "     velmora-qrb [--tsv | --json] [--strict] [--quiet] --home HOME DX\n"
     "     velmora-qrb [--tsv | --json] [--strict] [--quiet] [--home HOME] [-f FILE]... [-] < coppie\n"
     "     velmora-qrb --edi FILE [--tsv | --json | --fix] [--home HOME] [-o USCITA]\n"
-    "     velmora-qrb --adif FILE [--json | --fix [--overwrite]] [--home HOME] [-o USCITA]\n";
+    "     velmora-qrb --adif FILE [--json | --fix [--overwrite]] [--home HOME] [-o USCITA]\n"
+    "     velmora-qrb --map FILE.png|FILE.svg [--size N] [--radius KM] HOME [DX]\n";
 
 const char kHelp[] =
     "Calcola QRB (distanza) e azimut tra due locator, come Velmora, e in pi\xC3\xB9 il percorso\n"
@@ -53,6 +55,12 @@ const char kHelp[] =
     "  --fix            riscrive il log con i valori ricalcolati (EDI: punti, CQSOP, CODXC,\n"
     "                   CToSc; ADIF: DISTANCE dove manca), ogni altro byte com'era\n"
     "  --overwrite      con --adif --fix, sostituisce anche i DISTANCE che ci sono\n"
+    "  --map FILE       la mappa azimutale centrata su HOME, con il percorso corto e quello\n"
+    "                   lungo verso DX, in PNG o SVG secondo il nome: il mare azzurro, le\n"
+    "                   terre verde salvia, i cerchi di distanza, i gradi sul bordo, i\n"
+    "                   campi e i quadrati del locator\n"
+    "  --size N         con --map, il lato dell'immagine in pixel (1000)\n"
+    "  --radius KM      con --map, la distanza sul bordo (da 300 km; tutta la Terra)\n"
     "  -o FILE          scrive in FILE (sostituito solo a lavoro finito) invece che sullo\n"
     "                   standard output\n"
     "  -h, --help       mostra questo aiuto ed esce\n"
@@ -62,7 +70,7 @@ const char kHelp[] =
     "lettura o scrittura, 2 uso errato. Per --edi: 0 il log ha il punteggio dichiarato, 1 un\n"
     "valore dichiarato \xC3\xA8 diverso o il log non si legge per intero, 2 non \xC3\xA8 REG1TEST.\n";
 
-enum class Action { Compute, Help, Version, Edi, Adif };
+enum class Action { Compute, Help, Version, Edi, Adif, Map };
 enum class Format { Text, Tsv, Json };
 
 // The command line as read; a new mode is one more Action and its branch in main().
@@ -75,6 +83,7 @@ struct Options {
     std::vector<std::string> files;       // -f, in order
     std::vector<std::string> positional;  // locators, or "-"
     LogOptions log;                       // --edi, --adif
+    MapOptions map;                       // --map, --size, --radius
 };
 
 // Options, or what is wrong with the command line.
@@ -133,6 +142,14 @@ Parsed parseCommandLine(int argc, char** argv) {
             p.problem = o.action == Action::Compute ? "" : "--edi e --adif si escludono";
             o.action = Action::Adif;
             o.log.input = std::move(*adif);
+        } else if (auto map = value(i, arg, "--map")) {
+            p.problem = o.action == Action::Compute ? "" : "--map non va con --edi o --adif";
+            o.action = Action::Map;
+            o.map.file = std::move(*map);
+        } else if (auto size = value(i, arg, "--size")) {
+            o.map.size = std::move(*size);
+        } else if (auto radius = value(i, arg, "--radius")) {
+            o.map.radius = std::move(*radius);
         } else if (auto output = value(i, arg, "-o")) {
             o.log.output = std::move(*output);
         } else if (arg == "--fix") {
@@ -154,6 +171,26 @@ Parsed parseCommandLine(int argc, char** argv) {
     }
     if (!p.problem.empty())
         return p;
+    if (o.action != Action::Map) {
+        if (o.map.size || o.map.radius) {
+            p.problem = "--size e --radius vanno con --map";
+            return p;
+        }
+    } else {
+        const auto& pos = o.positional;
+        if (formatChosen || o.strict || o.quiet || o.home || !o.files.empty() || !o.log.output.empty() || o.log.fix ||
+            o.log.overwrite)
+            p.problem = "con --map vanno solo --size e --radius";
+        else if (pos.empty())
+            p.problem = "--map vuole il locator HOME (e quello DX)";
+        else if (pos.size() > 2)
+            p.problem = "troppi argomenti: " + Printable(pos[2]);
+        else
+            o.map.home = pos[0];
+        if (pos.size() == 2)
+            o.map.dx = pos[1];
+        return p;
+    }
     if (o.action == Action::Edi || o.action == Action::Adif) {
         o.log.home = o.home.value_or("");
         if (formatChosen)
@@ -402,6 +439,7 @@ int main(int argc, char** argv) {
     case Action::Compute: return computeAll(options);
     case Action::Edi:
     case Action::Adif: return logMode(options);
+    case Action::Map: return RunMap(options.map);
     }
     return kExitUsage;
 }
