@@ -34,10 +34,10 @@ Disc discOf(const MapRequest& r) {
     return {{r.width / 2.0, r.height / 2.0}, 0.45 * std::min(r.width, r.height)};
 }
 
-// The spacing of the range rings: 1, 2 or 5 times a power of ten, no more than six rings.
+// The spacing of the range rings: 1, 2 or 5 times a power of ten, no more than eight rings.
 double ringStep(double radiusKm) {
     double step = 1;
-    for (int i = 0; radiusKm / step > 6; ++i)
+    for (int i = 0; radiusKm / step > 8; ++i)
         step *= (i % 3 == 1) ? 2.5 : 2;  // 1, 2, 5, 10, 20, 50, ...
     return step;
 }

@@ -21,6 +21,7 @@
 #include "mainwindow/qrbmdl/qrbmdl.h"
 #include "mainwindow/toolkit/toolkit.h"
 #include "mainwindow/toolkit/twips.h"
+#include "mapwindow/mappafrm.h"
 #include "resources/pictures.h"
 #include "settings/build_settings.h"
 
@@ -330,7 +331,27 @@ void Form1::mnuFileEsci_Click() { Command1_Click(); }
 
 void Form1::mnuRotore_Click() {}
 
-void Form1::mnuMappa_Click() {}
+void Form1::mnuMappa_Click() {
+    if (!mappa_) {
+        mappa_ = new MappaFrm(this);
+        connect(mappa_, &MappaFrm::locatorChosen, this, &Form1::enterDxLocator);
+        connect(this, &Form1::computed, this, &Form1::showOnMap);
+        showOnMap();
+    }
+    mappa_->show();
+    mappa_->raise();
+    mappa_->activateWindow();
+}
+
+void Form1::showOnMap() {
+    if (lastPair_)
+        mappa_->setStations(lastPair_->home, LxLocator->text().toUpper(), lastPair_->dx, DxLocator->text().toUpper());
+}
+
+void Form1::enterDxLocator(const QString& dx) {
+    DxLocator->setText(dx);
+    esegui_Click();  // Enter presses the default button
+}
 
 void Form1::mnuAbout_Click() {
     releaseOnTop();
