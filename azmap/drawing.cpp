@@ -15,7 +15,10 @@ constexpr double kCloseRadiusKm = 6000;
 constexpr std::size_t kKeptViews = 8;
 
 // The text's width as drawn in a sans-serif face of that size, near enough to space labels.
-double textWidth(const std::string& text, double fontPx) { return 0.62 * fontPx * static_cast<double>(text.size()); }
+double textWidth(const std::string& text, double fontPx) {
+    const auto characters = std::count_if(text.begin(), text.end(), [](char c) { return (c & 0xC0) != 0x80; });
+    return 0.62 * fontPx * static_cast<double>(characters);
+}
 
 // A third of a pixel, rounded down to a power of two so that a window resized within an
 // octave keeps its projected land.
@@ -31,7 +34,8 @@ struct Disc {
 };
 
 Disc discOf(const MapRequest& r) {
-    return {{r.width / 2.0, r.height / 2.0}, 0.45 * std::min(r.width, r.height)};
+    const double side = std::min(r.width, r.height);
+    return {{r.width / 2.0, r.height / 2.0}, std::max(10.0, std::min(0.45 * side, side / 2 - r.marginPx))};
 }
 
 // The spacing of the range rings: 1, 2 or 5 times a power of ten, no more than eight rings.
@@ -87,22 +91,61 @@ private:
     double scale() const { return frame_.radiusPx() / frame_.radiusKm(); }
 
     void landRings() {
-        s_.land.reserve(land_.rings.size() + 1);
-        for (const auto& ring : land_.rings) {
+        // Fewer points than the projection kept, for the painter's sake, with the same fill:
+        // points closer than half a pixel to the last one kept are left out, and a run of
+        // places on the rim (land beyond the view, pulled onto it) becomes one arc with the
+        // same total turn, which fills alike however it winds.
+        const double rim = land_.clampKm * (1 - 1e-7);
+        const double step = 2 * std::sqrt(0.5 / frame_.radiusPx());  // radians: a quarter pixel off
+        // The land is the polygons' fills, apart from one another; the one that holds the
+        // antipode fills the view less its land, so it is painted first, in the sea's colour,
+        // over a disc of land. Should the antipode be in more than one (an island in a lake),
+        // one fill of everything even-odd is right in any case.
+        std::size_t invertedGroups = 0;
+        for (std::size_t r = 0; r < land_.rings.size(); ++r)
+            invertedGroups += land_.inverted[r] && land_.group[r] == r;
+        const bool together = invertedGroups > 1;
+        s_.discIsLand = together ? land_.withRim : invertedGroups == 1;
+        if (invertedGroups == 1)
+            s_.land.push_back({{}, true});
+        std::map<std::size_t, std::size_t> groupOf;  // a group's first ring, its place in s_.land
+        for (std::size_t r = 0; r < land_.rings.size(); ++r) {
+            const auto& ring = land_.rings[r];
             std::vector<Px> out;
-            out.reserve(ring.size());
-            for (const MapPoint& q : ring)
-                out.push_back(px(q));
-            s_.land.push_back(std::move(out));
-        }
-        if (land_.withRim) {
-            std::vector<Px> rim;
-            const int n = 720;
-            for (int i = 0; i < n; ++i) {
-                const double a = 2 * std::numbers::pi * i / n;
-                rim.push_back(px({land_.clampKm * std::cos(a), land_.clampKm * std::sin(a)}));
+            out.reserve(ring.size() / 2);
+            std::size_t i = 0;
+            while (i < ring.size()) {
+                const MapPoint q = ring[i];
+                if (q.x * q.x + q.y * q.y < rim * rim) {
+                    const Px p = px(q);
+                    if (out.empty() || std::fabs(p.x - out.back().x) + std::fabs(p.y - out.back().y) >= 0.5)
+                        out.push_back(p);
+                    ++i;
+                    continue;
+                }
+                const double start = std::atan2(q.y, q.x);
+                double turn = 0, last = start;
+                for (++i; i < ring.size() && ring[i].x * ring[i].x + ring[i].y * ring[i].y >= rim * rim; ++i) {
+                    const double a = std::atan2(ring[i].y, ring[i].x);
+                    turn += std::remainder(a - last, 2 * std::numbers::pi);
+                    last = a;
+                }
+                const int n = std::max(1, static_cast<int>(std::ceil(std::fabs(turn) / step)));
+                for (int k = 0; k <= n; ++k) {
+                    const double a = start + turn * k / n;
+                    out.push_back(px({land_.clampKm * std::cos(a), land_.clampKm * std::sin(a)}));
+                }
             }
-            s_.land.push_back(std::move(rim));
+            if (out.size() < 3)
+                continue;
+            if (land_.inverted[r] && !together) {
+                s_.land[0].rings.push_back(std::move(out));
+                continue;
+            }
+            const auto [at, added] = groupOf.try_emplace(together ? 0 : land_.group[r], s_.land.size());
+            if (added)
+                s_.land.push_back({{}, together && land_.withRim});
+            s_.land[at->second].rings.push_back(std::move(out));
         }
     }
 
@@ -137,15 +180,24 @@ private:
         const LatLon home = ToLatLon(request_.home);
         const Extent e = extentOf(home, frame_.radiusKm());
         const MapStyle& st = s_.style;
-        // the fields: 20 degrees of longitude by 10 of latitude
+        // the fields, 20 degrees of longitude by 10 of latitude, as far as the view reaches
+        const bool allLongitudes = e.lonMax - e.lonMin >= 360;
+        const double lonMid = (e.lonMin + e.lonMax) / 2, lonHalf = (e.lonMax - e.lonMin) / 2;
+        const auto seen = [&](double lon, double margin) {
+            return allLongitudes || std::fabs(std::remainder(lon - lonMid, 360)) <= lonHalf + margin;
+        };
+        const double latLow = std::max(-90.0, e.latMin - 1), latHigh = std::min(90.0, e.latMax + 1);
         for (int i = 0; i < 18; ++i)
-            meridian(s_.fieldLines, -180 + 20.0 * i, -90, 90);
+            if (seen(-180 + 20.0 * i, 1))
+                meridian(s_.fieldLines, -180 + 20.0 * i, latLow, latHigh);
         for (int j = 1; j < 18; ++j)
-            if (-90 + 10.0 * j >= e.latMin - 10 && -90 + 10.0 * j <= e.latMax + 10)
-                parallel(s_.fieldLines, -90 + 10.0 * j, -180, 180);
+            if (-90 + 10.0 * j >= latLow && -90 + 10.0 * j <= latHigh)
+                parallel(s_.fieldLines, -90 + 10.0 * j, allLongitudes ? -180 : e.lonMin - 1,
+                         allLongitudes ? 180 : e.lonMax + 1);
         for (int i = 0; i < 18; ++i)
             for (int j = 0; j < 18; ++j)
-                fieldLabel(i, j);
+                if (seen(-170 + 20.0 * i, 10) && -85 + 10.0 * j >= latLow - 5 && -85 + 10.0 * j <= latHigh + 5)
+                    fieldLabel(i, j);
 
         // the squares, 2 by 1 degrees, once a square is big enough to be seen
         const double degreePx = kKmPerDegree * scale();
@@ -159,7 +211,7 @@ private:
         for (double lat = std::max(latFrom, -89.0); lat <= std::min(latTo, 89.0); lat += 1)
             if (std::fmod(std::fabs(lat + 90), 10) != 0)
                 parallel(s_.squareLines, lat, lonFrom, lonTo);
-        if (degreePx < 2.2 * st.squareFontPx)
+        if (degreePx < 3 * st.squareFontPx)
             return;
         for (double lon = lonFrom; lon < lonTo; lon += 2)
             for (double lat = std::max(latFrom, -90.0); lat < std::min(latTo, 90.0); lat += 1)
@@ -216,15 +268,21 @@ private:
     void bearingScale() {
         const Px c = frame_.centre();
         const double r = frame_.radiusPx();
-        const double gap = 0.1 * (std::min(request_.width, request_.height) * 0.5 - r);  // of the margin
+        const double font = s_.style.labelFontPx;
         for (int deg = 0; deg < 360; deg += 10) {
             const double a = deg * kRadPerDeg, sx = std::sin(a), sy = -std::cos(a);
-            const double len = deg % 30 == 0 ? 10 : 5;
+            const double len = deg % 30 == 0 ? 8 : 4;
             s_.ticks.push_back({{c.x + r * sx, c.y + r * sy}, {c.x + (r + len) * sx, c.y + (r + len) * sy}});
-            if (deg % 30 == 0) {
-                const double at = r + 10 + gap + s_.style.labelFontPx * 0.8;
-                s_.labels.push_back({{c.x + at * sx, c.y + at * sy}, std::to_string(deg) + "\u00b0", LabelKind::Bearing});
-            }
+            if (deg % 30 != 0)
+                continue;
+            // clear of the tick by its own half size in that direction, and in the picture
+            // however small it is
+            const std::string text = std::to_string(deg) + "\u00b0";
+            const double w = textWidth(text, font);
+            const double at = r + len + 3 + std::fabs(sx) * w / 2 + std::fabs(sy) * font / 2;
+            const double x = std::clamp(c.x + at * sx, w / 2 + 1, request_.width - w / 2 - 1);
+            const double y = std::clamp(c.y + at * sy, font / 2 + 1, request_.height - font / 2 - 1);
+            s_.labels.push_back({{x, y}, text, LabelKind::Bearing});
         }
     }
 
@@ -266,21 +324,7 @@ private:
         return out;
     }
 
-    void beam() {
-        if (!request_.beamHeadingDeg)
-            return;
-        const double width = std::clamp(request_.beamWidthDeg, 1.0, 360.0);
-        const Px c = frame_.centre();
-        const double r = frame_.radiusPx();
-        const double from = *request_.beamHeadingDeg - width / 2;
-        const int n = std::max(2, static_cast<int>(std::ceil(width / 2)));
-        if (width < 360)
-            s_.beam.push_back(c);
-        for (int i = 0; i <= n; ++i) {
-            const double a = (from + width * i / n) * kRadPerDeg;
-            s_.beam.push_back({c.x + r * std::sin(a), c.y - r * std::cos(a)});
-        }
-    }
+    void beam() { s_.beam = BeamWedge(request_); }
 
     const MapRequest& request_;
     MapFrame frame_;
@@ -333,6 +377,25 @@ const ProjectedLand& LandCache::get(GeoPoint home, double radiusKm) {
     order_.push_back(key);
     const Projection projection(home);
     return kept_[key] = ProjectLand(projection, Land(DetailFor(r)), r, toleranceFor(r, 450));
+}
+
+std::vector<Px> BeamWedge(const MapRequest& request) {
+    std::vector<Px> wedge;
+    if (!request.beamHeadingDeg)
+        return wedge;
+    const MapFrame frame(request);
+    const double width = std::clamp(request.beamWidthDeg, 1.0, 360.0);
+    const Px c = frame.centre();
+    const double r = frame.radiusPx();
+    const double from = *request.beamHeadingDeg - width / 2;
+    const int n = std::max(2, static_cast<int>(std::ceil(width / 2)));
+    if (width < 360)
+        wedge.push_back(c);
+    for (int i = 0; i <= n; ++i) {
+        const double a = (from + width * i / n) * kRadPerDeg;
+        wedge.push_back({c.x + r * std::sin(a), c.y - r * std::cos(a)});
+    }
+    return wedge;
 }
 
 MapScene BuildScene(const MapRequest& request, const ProjectedLand& land) { return Builder(request, land).build(); }

@@ -75,8 +75,10 @@ LabelLook LookOf(const MapStyle& style, LabelKind kind);
 /// One picture of the map.
 /// disc:       centre and radius in pixels; everything but the bearing scale and its labels
 ///             lies inside it.
-/// land:       rings to fill even-odd (the rim's circle among them where needed), clipped
-///             by the disc when painted.
+/// discIsLand: the disc is painted in the land's colour, not the sea's (the antipode is on
+///             land).
+/// land:       groups of rings, painted in turn, each filled even-odd in the sea's or the
+///             land's colour; all within the disc.
 /// fieldLines, squareLines: the Maidenhead grid, already cut to the disc.
 /// ringRadii:  the range rings, pixels from the centre.
 /// ticks:      the bearing scale, a pair of ends each.
@@ -87,7 +89,12 @@ struct MapScene {
     Px centre{0, 0};
     double radiusPx = 0;
     MapStyle style;
-    std::vector<std::vector<Px>> land;
+    struct LandGroup {
+        std::vector<std::vector<Px>> rings;
+        bool sea;
+    };
+    bool discIsLand = false;
+    std::vector<LandGroup> land;
     std::vector<std::vector<Px>> fieldLines, squareLines;
     std::vector<double> ringRadii;
     std::vector<std::pair<Px, Px>> ticks;
@@ -103,6 +110,8 @@ struct MapScene {
 /// radiusKm:   the distance at the rim, 300..kRimKm (values outside are brought inside).
 /// width, height: the picture in pixels; the disc's centre is its middle and its radius
 ///             0.45 of the smaller side, the margin outside for the bearing scale.
+/// marginPx:   at least this much room around the disc, for the bearing scale's labels on
+///             a small picture (the disc's radius is then less than 0.45 of the side).
 /// beamHeadingDeg, beamWidthDeg: the antenna's wedge, degrees clockwise from north; none
 ///             without a heading.
 struct MapRequest {
@@ -112,6 +121,7 @@ struct MapRequest {
     std::string dxText;
     double radiusKm = kRimKm;
     int width = 1000, height = 1000;
+    double marginPx = 0;
     std::optional<double> beamHeadingDeg;
     double beamWidthDeg = 30;
 };
@@ -143,6 +153,10 @@ MapScene BuildScene(const MapRequest& request, const ProjectedLand& land);
 
 /// The same, with the land projected on the spot.
 MapScene BuildScene(const MapRequest& request);
+
+/// The beam's wedge alone, as BuildScene draws it: a closed polygon from the centre out to
+/// the rim, empty without a heading. A width of 360 degrees or more is the whole disc.
+std::vector<Px> BeamWedge(const MapRequest& request);
 
 /// The geometry of a picture of a request: where a pixel is on the map plane and back.
 class MapFrame {

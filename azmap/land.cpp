@@ -24,7 +24,7 @@ public:
     bool failed() const { return failed_; }
 
     bool magic() {
-        static constexpr unsigned char kMagic[] = {'V', 'L', 'N', 'D', 1};
+        static constexpr unsigned char kMagic[] = {'V', 'L', 'N', 'D', 2};
         if (bytes_.size() < sizeof kMagic || std::memcmp(bytes_.data(), kMagic, sizeof kMagic) != 0)
             return false;
         at_ = sizeof kMagic;
@@ -92,8 +92,10 @@ LandData DecodeLand(std::span<const unsigned char> bytes) {
     const double originLon = in.float64(), originLat = in.float64();
     const std::uint64_t rings = in.varint();
     for (std::uint64_t r = 0; r < rings && !in.failed(); ++r) {
-        const std::uint64_t count = in.varint();
+        const std::uint64_t countAndHole = in.varint();
+        const std::uint64_t count = countAndHole >> 1;
         LandRing ring;
+        ring.hole = countAndHole & 1;
         std::int64_t x = 0, y = 0;
         for (std::uint64_t i = 0; i < count && !in.failed(); ++i) {
             x += in.zigzag();
@@ -120,29 +122,34 @@ const LandData& Land(LandDetail detail) {
     return close;
 }
 
-bool OnLand(const LandData& land, const Vec3& point) {
+bool Encloses(const LandRing& ring, const Vec3& point) {
     // the meridian's plane, and the half of it that holds the point's own meridian
     const double lon = std::atan2(point.y, point.x);
     const Vec3 normal{-std::sin(lon), std::cos(lon), 0};
     const Vec3 outward{std::cos(lon), std::sin(lon), 0};
     bool inside = false;
-    for (const LandRing& ring : land.rings) {
-        const std::size_t n = ring.points.size();
-        for (std::size_t i = 0; i < n; ++i) {
-            const Vec3& a = ring.points[i];
-            const Vec3& b = ring.points[i + 1 == n ? 0 : i + 1];
-            const double sa = dot(a, normal), sb = dot(b, normal);
-            if ((sa >= 0) == (sb >= 0))
-                continue;
-            // where the edge meets the plane: the chord's point has the arc's direction
-            const double t = sa / (sa - sb);
-            const Vec3 x{a.x + t * (b.x - a.x), a.y + t * (b.y - a.y), a.z + t * (b.z - a.z)};
-            if (dot(x, outward) <= 0)
-                continue;  // on the meridian across the pole
-            if (x.z / std::sqrt(dot(x, x)) > point.z)
-                inside = !inside;
-        }
+    const std::size_t n = ring.points.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        const Vec3& a = ring.points[i];
+        const Vec3& b = ring.points[i + 1 == n ? 0 : i + 1];
+        const double sa = dot(a, normal), sb = dot(b, normal);
+        if ((sa >= 0) == (sb >= 0))
+            continue;
+        // where the edge meets the plane: the chord's point has the arc's direction
+        const double t = sa / (sa - sb);
+        const Vec3 x{a.x + t * (b.x - a.x), a.y + t * (b.y - a.y), a.z + t * (b.z - a.z)};
+        if (dot(x, outward) <= 0)
+            continue;  // on the meridian across the pole
+        if (x.z / std::sqrt(dot(x, x)) > point.z)
+            inside = !inside;
     }
+    return inside;
+}
+
+bool OnLand(const LandData& land, const Vec3& point) {
+    bool inside = false;
+    for (const LandRing& ring : land.rings)
+        inside ^= Encloses(ring, point);
     return inside;
 }
 

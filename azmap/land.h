@@ -13,10 +13,12 @@ namespace velmora::azmap {
 enum class LandDetail { World110m, Close50m };
 
 /// One closed outline: its last point joins the first (which is not repeated). Edges are
-/// great-circle arcs; exteriors and holes alike, the land being where an odd number of
-/// rings encloses a point (counted from the north pole, which is sea).
+/// great-circle arcs. The land is where an odd number of rings encloses a point, counted
+/// from the north pole, which is sea and in no lake.
+/// hole: a lake of the polygon whose outline came last in LandData::rings.
 struct LandRing {
     std::vector<Vec3> points;
+    bool hole;
     Vec3 capCentre;      ///< a small circle holding the whole ring: its centre,
     double capRadius;    ///< and its angular radius in radians
 };
@@ -37,5 +39,8 @@ LandData DecodeLand(std::span<const unsigned char> bytes);
 /// Whether a point lies on land: the number of ring edges crossed on the way from it due
 /// north to the pole is odd. A point on an outline may count as either.
 bool OnLand(const LandData& land, const Vec3& point);
+
+/// Whether one ring encloses a point, as OnLand counts it (from the north pole).
+bool Encloses(const LandRing& ring, const Vec3& point);
 
 }  // namespace velmora::azmap

@@ -90,12 +90,18 @@ std::string WriteSvg(const MapScene& s) {
     circle(out, s.centre, s.radiusPx, "");
     out += "</clipPath></defs>\n";
     out += "<rect width=\"100%\" height=\"100%\" fill=\"" + colour(st.background) + "\"/>\n";
-    circle(out, s.centre, s.radiusPx, "fill=\"" + colour(st.sea) + "\"");
-    if (!s.land.empty()) {
-        out += "<path clip-path=\"url(#disc)\" fill=\"" + colour(st.land) + "\" fill-rule=\"evenodd\" d=\"";
-        for (const auto& ring : s.land)
-            pathData(out, ring, true);
-        out += "\"/>\n";
+    circle(out, s.centre, s.radiusPx, "fill=\"" + colour(s.discIsLand ? st.land : st.sea) + "\"");
+    // the land's groups in the painter's order: of each colour one path, which a group's
+    // even-odd fill keeps as it is, the groups of one colour being apart from one another
+    for (bool sea : {true, false}) {
+        std::string d;
+        for (const auto& group : s.land)
+            if (group.sea == sea)
+                for (const auto& ring : group.rings)
+                    pathData(d, ring, true);
+        if (!d.empty())
+            out += "<path clip-path=\"url(#disc)\" fill=\"" + colour(sea ? st.sea : st.land) +
+                   "\" fill-rule=\"evenodd\" d=\"" + d + "\"/>\n";
     }
     lines(out, s.squareLines, st.squareLine, st.squareWidth);
     lines(out, s.fieldLines, st.fieldLine, st.fieldWidth);

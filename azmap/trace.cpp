@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <optional>
 
 namespace velmora::azmap {
 namespace {
@@ -116,17 +117,22 @@ void Tracer::meridian(double lonDeg, double lat0, double lat1, std::vector<MapPo
 
 namespace {
 
-// Whether an odd number of the rings' edges cross the ray from p to the right.
+// Whether p is inside the ring: an odd number of its edges cross the ray to the right.
+bool inside(const std::vector<MapPoint>& ring, MapPoint p) {
+    bool odd = false;
+    const std::size_t n = ring.size();
+    for (std::size_t i = 0, j = n - 1; i < n; j = i++) {
+        const MapPoint a = ring[j], b = ring[i];
+        if ((a.y > p.y) != (b.y > p.y) && p.x < a.x + (p.y - a.y) * (b.x - a.x) / (b.y - a.y))
+            odd = !odd;
+    }
+    return odd;
+}
+
 bool oddCrossings(const std::vector<std::vector<MapPoint>>& rings, MapPoint p) {
     bool odd = false;
-    for (const auto& ring : rings) {
-        const std::size_t n = ring.size();
-        for (std::size_t i = 0, j = n - 1; i < n; j = i++) {
-            const MapPoint a = ring[j], b = ring[i];
-            if ((a.y > p.y) != (b.y > p.y) && p.x < a.x + (p.y - a.y) * (b.x - a.x) / (b.y - a.y))
-                odd = !odd;
-        }
-    }
+    for (const auto& ring : rings)
+        odd ^= inside(ring, p);
     return odd;
 }
 
@@ -154,10 +160,21 @@ ProjectedLand ProjectLand(const Projection& projection, const LandData& land, do
     const Tracer tracer(projection, toleranceKm, out.clampKm);
     const double viewArc = viewRadiusKm / kEarthRadiusKm;
     const Vec3& home = projection.centre();
+    const Vec3 antipode{-home.x, -home.y, -home.z};
+    std::optional<std::size_t> outline;  // the kept outline of the polygon being read
+    bool holdsAntipode = false;
     for (const LandRing& ring : land.rings) {
+        if (!ring.hole) {
+            outline.reset();
+            holdsAntipode = Encloses(ring, antipode);
+        }
         const double apart = std::acos(std::clamp(dot(home, ring.capCentre), -1.0, 1.0));
         if (apart - ring.capRadius > viewArc)
             continue;
+        if (!ring.hole)
+            outline = out.rings.size();
+        out.group.push_back(outline.value_or(out.rings.size()));
+        out.inverted.push_back(holdsAntipode && outline);
         std::vector<MapPoint> placed;
         placed.reserve(ring.points.size() + ring.points.size() / 4);
         const std::size_t n = ring.points.size();

@@ -54,8 +54,15 @@ private:
 ///             even-odd counts from outside the map, that is from the antipode: where the
 ///             antipode is on land (or a ring was closed the other way round the rim) the
 ///             count must start from land.
+/// group:      for each ring, the first ring of its polygon (itself for an outline):
+///             a polygon's rings fill even-odd together, and the polygons apart from one
+///             another, which costs a painter far less than one fill of everything.
+/// inverted:   for each ring, whether its polygon holds the antipode: its fill is then the
+///             view less its land, as the rim lies inside it.
 struct ProjectedLand {
     std::vector<std::vector<MapPoint>> rings;
+    std::vector<std::size_t> group;
+    std::vector<bool> inverted;
     bool withRim = false;
     double clampKm = 0;
     std::size_t pointCount = 0;

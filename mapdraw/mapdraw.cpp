@@ -45,22 +45,31 @@ void Paint(QPainter& p, const azmap::MapScene& s) {
     p.fillRect(QRectF(0, 0, s.width, s.height), colourOf(st.background));
     const QPointF centre = point(s.centre);
     p.setPen(Qt::NoPen);
-    p.setBrush(colourOf(st.sea));
+    p.setBrush(colourOf(s.discIsLand ? st.land : st.sea));
     p.drawEllipse(centre, s.radiusPx, s.radiusPx);
 
-    // the land stays inside the disc by itself: its outlines are clamped to the rim
-    QPainterPath land;
-    land.setFillRule(Qt::OddEvenFill);
-    for (const auto& ring : s.land) {
-        if (ring.empty())
+    // Group by group: the rasteriser takes many times longer over one path of everything.
+    // The land stays inside the disc by itself, its outlines clamped to the rim.
+    QPolygonF polygon;
+    for (const auto& group : s.land) {
+        p.setBrush(colourOf(group.sea ? st.sea : st.land));
+        if (group.rings.size() == 1) {
+            polygon.clear();
+            for (const Px& q : group.rings[0])
+                polygon << point(q);
+            p.drawPolygon(polygon, Qt::OddEvenFill);
             continue;
-        land.moveTo(point(ring[0]));
-        for (std::size_t i = 1; i < ring.size(); ++i)
-            land.lineTo(point(ring[i]));
-        land.closeSubpath();
+        }
+        QPainterPath path;
+        path.setFillRule(Qt::OddEvenFill);
+        for (const auto& ring : group.rings) {
+            path.moveTo(point(ring[0]));
+            for (std::size_t i = 1; i < ring.size(); ++i)
+                path.lineTo(point(ring[i]));
+            path.closeSubpath();
+        }
+        p.drawPath(path);
     }
-    p.setBrush(colourOf(st.land));
-    p.drawPath(land);
 
     polylines(p, s.squareLines, QPen(colourOf(st.squareLine), st.squareWidth));
     polylines(p, s.fieldLines, QPen(colourOf(st.fieldLine), st.fieldWidth));

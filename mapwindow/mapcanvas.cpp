@@ -11,6 +11,8 @@ namespace velmora {
 namespace {
 // A press and release this close together is a click, not a slip of the hand.
 constexpr double kClickSlopPx = 4;
+// Room for the bearing scale's labels round the disc in a window of any size.
+constexpr double kMarginPx = 40;
 }  // namespace
 
 MapCanvas::MapCanvas(QWidget* parent) : QWidget(parent) {
@@ -23,6 +25,7 @@ MapCanvas::MapCanvas(QWidget* parent) : QWidget(parent) {
 
 void MapCanvas::setRequest(const std::optional<azmap::MapRequest>& request) {
     request_ = request;
+    scene_.reset();
     update();
 }
 
@@ -37,13 +40,19 @@ void MapCanvas::setBeam(std::optional<double> headingDeg, double widthDeg) {
     update();
 }
 
-azmap::MapScene MapCanvas::scene(int width, int height) {
-    azmap::MapRequest r = *request_;
+azmap::MapRequest MapCanvas::sized(int width, int height) const {
+    azmap::MapRequest r = request_.value_or(azmap::MapRequest{});
     r.width = width;
     r.height = height;
+    r.marginPx = kMarginPx;
     r.radiusKm = radiusKm_;
     r.beamHeadingDeg = beamHeading_;
     r.beamWidthDeg = beamWidth_;
+    return r;
+}
+
+azmap::MapScene MapCanvas::scene(int width, int height) {
+    const azmap::MapRequest r = sized(width, height);
     // the land is projected once per home and zoom; a repaint only draws it
     return azmap::BuildScene(r, land_.get(r.home, r.radiusKm));
 }
@@ -51,11 +60,7 @@ azmap::MapScene MapCanvas::scene(int width, int height) {
 std::optional<azmap::MapPoint> MapCanvas::placeAt(QPointF position) const {
     if (!request_)
         return std::nullopt;
-    azmap::MapRequest r;
-    r.width = width();
-    r.height = height();
-    r.radiusKm = radiusKm_;
-    const azmap::MapFrame frame(r);
+    const azmap::MapFrame frame = this->frame();
     const azmap::MapPoint km = frame.toKm({position.x(), position.y()});
     if (std::hypot(km.x, km.y) > frame.radiusKm())
         return std::nullopt;
@@ -71,7 +76,14 @@ void MapCanvas::paintEvent(QPaintEvent*) {
                                         "e premi \u00abEsegue Calcoli.\u00bb"));
         return;
     }
-    mapdraw::Paint(painter, scene(width(), height()));
+    if (!scene_ || sceneSize_ != size() || sceneRadius_ != radiusKm_) {
+        scene_ = scene(width(), height());
+        sceneSize_ = size();
+        sceneRadius_ = radiusKm_;
+    } else {
+        scene_->beam = azmap::BeamWedge(sized(width(), height()));
+    }
+    mapdraw::Paint(painter, *scene_);
 }
 
 void MapCanvas::mousePressEvent(QMouseEvent* event) {

@@ -27,6 +27,9 @@ public:
     /// The map as drawn now, at the given size (the widget's own by default).
     azmap::MapScene scene(int width, int height);
 
+    /// Where the map is drawn in the widget at its present size and zoom.
+    azmap::MapFrame frame() const { return azmap::MapFrame(sized(width(), height())); }
+
     /// The map place under a widget position; nothing outside the disc or without a map.
     std::optional<azmap::MapPoint> placeAt(QPointF position) const;
 
@@ -47,11 +50,18 @@ protected:
     void wheelEvent(QWheelEvent* event) override;
 
 private:
+    // the request at this widget's size and zoom, with the beam
+    azmap::MapRequest sized(int width, int height) const;
+
     std::optional<azmap::MapRequest> request_;
     double radiusKm_ = azmap::kRimKm;
     std::optional<double> beamHeading_;
     double beamWidth_ = 30;
     azmap::LandCache land_;
+    // the last scene drawn and what it was drawn for: a new beam heading only redraws
+    std::optional<azmap::MapScene> scene_;
+    QSize sceneSize_;
+    double sceneRadius_ = 0;
     std::optional<QPointF> pressedAt_;
     int wheelEighths_ = 0;  // what the wheel turned short of a whole notch
 };

@@ -9,15 +9,14 @@ OUTPUT_DIR defaults to azmap/data beside this script's folder. The output is the
 the same input, byte for byte.
 
 The file, little-endian:
-    "VLND", version byte 1,
+    "VLND", version byte 2,
     four doubles: longitude step, latitude step, longitude origin, latitude origin
         (degrees, east and north positive: point = origin + step * grid position),
     varint: number of rings,
-    for each ring a varint count, then count grid positions, each as the zigzag varint
+    for each ring a varint of twice its count, plus 1 for a hole (a lake) of the polygon
+        whose outline came last, then count grid positions, each as the zigzag varint
         difference from the one before (the first from 0, 0), longitude then latitude.
-A ring is closed: its last point joins its first, which is not repeated. The rings of the
-land are exteriors and holes alike; the map fills them even-odd, so nothing tells which is
-which.
+A ring is closed: its last point joins its first, which is not repeated.
 """
 
 import json
@@ -90,7 +89,7 @@ def convert(path):
     (step_lon, step_lat), (origin_lon, origin_lat) = topology["transform"]["scale"], topology["transform"]["translate"]
     rings = []
     for polygon in polygons(topology["objects"]["land"]):
-        for ring in polygon:
+        for index, ring in enumerate(polygon):
             positions = ring_positions(ring, arcs)
             lats = [origin_lat + step_lat * y for _, y in positions]
             if len(positions) < 3:
@@ -100,17 +99,17 @@ def convert(path):
             # is missing there
             if min(abs(lat) for lat in lats) > 89.99:
                 continue
-            rings.append(positions)
-    out = bytearray(b"VLND\x01")
+            rings.append((positions, index > 0))
+    out = bytearray(b"VLND\x02")
     out += struct.pack("<4d", step_lon, step_lat, origin_lon, origin_lat)
     out += varint(len(rings))
-    for positions in rings:
-        out += varint(len(positions))
+    for positions, hole in rings:
+        out += varint(2 * len(positions) + hole)
         x0 = y0 = 0
         for x, y in positions:
             out += varint(zigzag(x - x0)) + varint(zigzag(y - y0))
             x0, y0 = x, y
-    return bytes(out), len(rings), sum(len(r) for r in rings)
+    return bytes(out), len(rings), sum(len(r) for r, _ in rings)
 
 
 def main():

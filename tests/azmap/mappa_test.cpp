@@ -89,12 +89,8 @@ MappaFrm* MappaTest::openMap() {
 
 QPoint MappaTest::pixelOf(MappaFrm* map, const char* locator) {
     MapCanvas* c = canvas(map);
-    azmap::MapRequest r = *c->request();
-    r.width = c->width();
-    r.height = c->height();
-    r.radiusKm = c->radiusKm();
-    const azmap::MapFrame frame(r);
-    const azmap::Projection projection(r.home);
+    const azmap::MapFrame frame = c->frame();
+    const azmap::Projection projection(c->request()->home);
     const azmap::Px px = frame.toPx(projection.forward(ToGeoPoint(ParseLocator(locator).square->centre)));
     return {qRound(px.x), qRound(px.y)};
 }
@@ -183,10 +179,13 @@ void MappaTest::beamWedge() {
     map->setBeamHeading(90);
     const azmap::MapScene s = canvas(map)->scene(400, 400);
     QVERIFY(s.beam.size() > 3);
-    // from the centre, between 60 and 120 degrees: to the right of the centre
-    QCOMPARE(s.beam.front().x, 200.0);
-    QVERIFY(std::abs(s.beam[1].y - (200 - 180 * std::cos(60 * M_PI / 180))) < 1e-9);
-    QVERIFY(std::abs(s.beam.back().y - (200 - 180 * std::cos(120 * M_PI / 180))) < 1e-9);
+    // from the centre out to the rim, between 60 and 120 degrees
+    QCOMPARE(s.beam.front().x, s.centre.x);
+    QCOMPARE(s.beam.front().y, s.centre.y);
+    const auto bearingOf = [&](azmap::Px p) { return std::atan2(p.x - s.centre.x, s.centre.y - p.y) * 180 / M_PI; };
+    QVERIFY(std::abs(bearingOf(s.beam[1]) - 60) < 1e-9);
+    QVERIFY(std::abs(bearingOf(s.beam.back()) - 120) < 1e-9);
+    QVERIFY(std::abs(std::hypot(s.beam[1].x - s.centre.x, s.beam[1].y - s.centre.y) - s.radiusPx) < 1e-9);
     map->clearBeam();
     QVERIFY(canvas(map)->scene(400, 400).beam.empty());
 }
