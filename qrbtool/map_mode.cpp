@@ -30,7 +30,7 @@ Format formatOf(std::string_view file) {
         if (file.size() < tail.size())
             return false;
         return std::equal(tail.begin(), tail.end(), file.end() - static_cast<std::ptrdiff_t>(tail.size()),
-                          [](char a, char b) { return a == b || (a >= 'A' && a <= 'Z' && a - 'A' + 'a' == b); });
+                          [](char t, char f) { return f == t || (f >= 'A' && f <= 'Z' && f - 'A' + 'a' == t); });
     };
     return endsWith(".png") ? Format::Png : endsWith(".svg") ? Format::Svg : Format::Unknown;
 }
