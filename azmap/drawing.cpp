@@ -242,7 +242,8 @@ private:
         const double font = s_.style.squareFontPx;
         if (!labelFits(at, font))
             return;
-        const LocatorEncode name = EncodeLocator({centre.lat, centre.lon > 180 ? centre.lon - 360 : centre.lon < -180 ? centre.lon + 360 : centre.lon}, 4);
+        // a view across the 180th meridian counts its longitudes on beyond it
+        const LocatorEncode name = EncodeLocator({centre.lat, std::remainder(centre.lon, 360)}, 4);
         if (!name)
             return;
         const MapPoint w = projection_.forward(ToGeoPoint({centre.lat, lon})),

@@ -4,6 +4,8 @@
 #include <QPainter>
 #include <QWheelEvent>
 
+#include <cmath>
+
 #include "mapdraw/mapdraw.h"
 
 namespace velmora {

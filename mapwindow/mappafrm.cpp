@@ -39,7 +39,6 @@ QString italian(double value, int decimals) { return QString::fromStdString(azma
 MappaFrm::MappaFrm(QWidget* owner) : QWidget(owner, Qt::Window) {
     setObjectName(QStringLiteral("MappaFrm"));
     setWindowTitle(QStringLiteral("Mappa"));
-    setAttribute(Qt::WA_DeleteOnClose, false);  // the owner opens the same window again
     createControls();
     QSettings s = settings();
     resize(s.value(QStringLiteral("Mappa/dimensione"), kDefaultSize).toSize());

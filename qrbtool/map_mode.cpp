@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <charconv>
 #include <cstdio>
+#include <iterator>
 #include <string_view>
 
 #include "azmap/drawing.h"
@@ -75,15 +76,14 @@ bool writeFile(const std::string& path, std::string_view bytes) {
 bool writePng(const azmap::MapScene& scene, const std::string& path) {
     // a QGuiApplication only for the fonts of the labels: no display is opened, except on
     // Windows, whose own platform is always there
-    static int argc = 1;
-    static char name[] = "velmora-qrb";
 #ifdef _WIN32
+    static char name[] = "velmora-qrb";
     static char* argv[] = {name, nullptr};
 #else
-    static char platform[] = "-platform", offscreen[] = "offscreen";
+    static char name[] = "velmora-qrb", platform[] = "-platform", offscreen[] = "offscreen";
     static char* argv[] = {name, platform, offscreen, nullptr};
-    argc = 3;
 #endif
+    static int argc = static_cast<int>(std::size(argv)) - 1;
     QGuiApplication app(argc, argv);
     const QImage image = mapdraw::Render(scene);
     if (!image.save(QString::fromLocal8Bit(path.c_str()), "PNG")) {
