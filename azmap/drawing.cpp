@@ -27,7 +27,7 @@ double toleranceFor(double radiusKm, double radiusPx) {
     return std::exp2(std::floor(std::log2(wanted)));
 }
 
-// The square of the picture a request makes, without the request's own rounding.
+// Where the disc lies in the picture of a request.
 struct Disc {
     Px centre;
     double radiusPx;
