@@ -299,9 +299,14 @@ private:
         const double d = std::hypot(dx.x, dx.y);
         if (d <= clip_) {
             s_.dx = px(dx);
-            if (!request_.dxText.empty())
-                s_.labels.push_back({{s_.dx->x + st.markerPx + 3, s_.dx->y + st.markerPx + st.labelFontPx},
-                                     request_.dxText, LabelKind::Dx});
+            if (!request_.dxText.empty()) {
+                // beside the marker, on its left where the right would leave the picture
+                const double w = textWidth(request_.dxText, st.labelFontPx);
+                double x = s_.dx->x + st.markerPx + 3;
+                if (x + w > request_.width - 2)
+                    x = s_.dx->x - st.markerPx - 3 - w;
+                s_.labels.push_back({{x, s_.dx->y + st.markerPx + st.labelFontPx}, request_.dxText, LabelKind::Dx});
+            }
         }
         if (d < 0.5)
             return;  // the same place: no path to draw
