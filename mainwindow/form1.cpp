@@ -21,6 +21,7 @@
 #include "mainwindow/qrbmdl/qrbmdl.h"
 #include "mainwindow/toolkit/toolkit.h"
 #include "mainwindow/toolkit/twips.h"
+#include "mapwindow/mappafrm.h"
 #include "resources/pictures.h"
 #include "rotorwindow/rotorfrm.h"
 #include "settings/build_settings.h"
@@ -335,13 +336,46 @@ void Form1::mnuRotore_Click() {
         rotore_->setPair(lastPair_);
         // the bearings follow each computation; turning stays the user's click
         connect(this, &Form1::computed, rotore_, [this] { rotore_->setPair(lastPair_); });
+        linkRotorToMap();
     }
     rotore_->show();
     rotore_->raise();
     rotore_->activateWindow();
 }
 
-void Form1::mnuMappa_Click() {}
+void Form1::mnuMappa_Click() {
+    if (!mappa_) {
+        mappa_ = new MappaFrm(this);
+        connect(mappa_, &MappaFrm::locatorChosen, this, &Form1::enterDxLocator);
+        connect(this, &Form1::computed, this, &Form1::showOnMap);
+        showOnMap();
+        linkRotorToMap();
+    }
+    mappa_->show();
+    mappa_->raise();
+    mappa_->activateWindow();
+}
+
+void Form1::linkRotorToMap() {
+    // made once, by whichever of the two windows opens second
+    if (!rotore_ || !mappa_)
+        return;
+    connect(rotore_, &RotoreFrm::positionChanged, mappa_, &MappaFrm::setBeamHeading);
+    connect(rotore_, &RotoreFrm::connectionChanged, mappa_, [this](bool connected) {
+        if (!connected)
+            mappa_->clearBeam();
+    });
+}
+
+void Form1::showOnMap() {
+    if (lastPair_)
+        mappa_->setStations(lastPair_->home, LxLocator->text().toUpper(), lastPair_->dx, DxLocator->text().toUpper());
+}
+
+void Form1::enterDxLocator(const QString& dx) {
+    DxLocator->setText(dx);
+    esegui_Click();  // Enter presses the default button
+}
 
 void Form1::mnuAbout_Click() {
     releaseOnTop();

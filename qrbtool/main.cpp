@@ -11,6 +11,7 @@
 #include "qrbtool/adif.h"
 #include "qrbtool/edi.h"
 #include "qrbtool/input.h"
+#include "qrbtool/map_mode.h"
 #include "qrbtool/output.h"
 #include "qrbtool/row.h"
 #include "qrbtool/rotctld_mode.h"
@@ -30,7 +31,8 @@ const char kUsage[] =
     "     velmora-qrb --edi FILE [--tsv | --json | --fix] [--home HOME] [-o USCITA]\n"
     "     velmora-qrb --adif FILE [--json | --fix [--overwrite]] [--home HOME] [-o USCITA]\n"
     "     velmora-qrb --rotctld HOST[:PORTA] [--long-path] [--wait] HOME DX\n"
-    "     velmora-qrb --rotctld HOST[:PORTA] --stop | --park\n";
+    "     velmora-qrb --rotctld HOST[:PORTA] --stop | --park\n"
+    "     velmora-qrb --map FILE.png|FILE.svg [--size N] [--radius KM] HOME [DX]\n";
 
 const char kHelp[] =
     "Calcola QRB (distanza) e azimut tra due locator, come Velmora, e in pi\xC3\xB9 il percorso\n"
@@ -56,6 +58,13 @@ const char kHelp[] =
     "  --fix            riscrive il log con i valori ricalcolati (EDI: punti, CQSOP, CODXC,\n"
     "                   CToSc; ADIF: DISTANCE dove manca), ogni altro byte com'era\n"
     "  --overwrite      con --adif --fix, sostituisce anche i DISTANCE che ci sono\n"
+    "  --map FILE       la mappa azimutale centrata su HOME, con il percorso corto e quello\n"
+    "                   lungo verso DX, in PNG o SVG secondo il nome: il mare azzurro, le\n"
+    "                   terre verde salvia, i cerchi di distanza, i gradi sul bordo, i\n"
+    "                   campi e i quadrati del locator\n"
+    "  --size N         con --map, il lato dell'immagine in pixel (1000)\n"
+    "  --radius KM      con --map, la distanza da casa al bordo in km, da 300 (senza, tutta\n"
+    "                   la Terra)\n"
     "  -o FILE          scrive in FILE (sostituito solo a lavoro finito) invece che sullo\n"
     "                   standard output\n"
     "  --rotctld HOST[:PORTA]\n"
@@ -75,7 +84,7 @@ const char kHelp[] =
     "Per --rotctld: 0 comando eseguito (con --wait: arrivato), 1 rifiutato, rotore non\n"
     "raggiungibile, nessuna risposta o non arrivato entro 120 s, 2 uso errato.\n";
 
-enum class Action { Compute, Help, Version, Edi, Adif };
+enum class Action { Compute, Help, Version, Edi, Adif, Map };
 enum class Format { Text, Tsv, Json };
 
 // The command line as read; a new mode is one more Action and its branch in main().
@@ -88,6 +97,7 @@ struct Options {
     std::vector<std::string> files;       // -f, in order
     std::vector<std::string> positional;  // locators, or "-"
     LogOptions log;                       // --edi, --adif
+    MapOptions map;                       // --map, --size, --radius
 };
 
 // Options, or what is wrong with the command line.
@@ -146,6 +156,14 @@ Parsed parseCommandLine(int argc, char** argv) {
             p.problem = o.action == Action::Compute ? "" : "--edi e --adif si escludono";
             o.action = Action::Adif;
             o.log.input = std::move(*adif);
+        } else if (auto map = value(i, arg, "--map")) {
+            p.problem = o.action == Action::Compute ? "" : "--map non va con --edi o --adif";
+            o.action = Action::Map;
+            o.map.file = std::move(*map);
+        } else if (auto size = value(i, arg, "--size")) {
+            o.map.size = std::move(*size);
+        } else if (auto radius = value(i, arg, "--radius")) {
+            o.map.radius = std::move(*radius);
         } else if (auto output = value(i, arg, "-o")) {
             o.log.output = std::move(*output);
         } else if (arg == "--fix") {
@@ -167,6 +185,26 @@ Parsed parseCommandLine(int argc, char** argv) {
     }
     if (!p.problem.empty())
         return p;
+    if (o.action != Action::Map) {
+        if (o.map.size || o.map.radius) {
+            p.problem = "--size e --radius vanno con --map";
+            return p;
+        }
+    } else {
+        const auto& pos = o.positional;
+        if (formatChosen || o.strict || o.quiet || o.home || !o.files.empty() || !o.log.output.empty() || o.log.fix ||
+            o.log.overwrite)
+            p.problem = "con --map vanno solo --size e --radius";
+        else if (pos.empty())
+            p.problem = "--map vuole il locator HOME (e quello DX)";
+        else if (pos.size() > 2)
+            p.problem = "troppi argomenti: " + Printable(pos[2]);
+        else
+            o.map.home = pos[0];
+        if (pos.size() == 2)
+            o.map.dx = pos[1];
+        return p;
+    }
     if (o.action == Action::Edi || o.action == Action::Adif) {
         o.log.home = o.home.value_or("");
         if (formatChosen)
@@ -479,6 +517,7 @@ int main(int argc, char** argv) {
     case Action::Compute: return computeAll(options);
     case Action::Edi:
     case Action::Adif: return logMode(options);
+    case Action::Map: return RunMap(options.map);
     }
     return kExitUsage;
 }
