@@ -29,7 +29,6 @@ namespace {
 
 constexpr int kClientWidth = 5550;
 constexpr int kClientHeight = 5910;
-constexpr int kLocatorLength = 6;
 // what each place of a locator holds: field letters, square digits, subsquare letters
 const QStringList kLocatorAlphabets = {"ABCDEFGHIJKLMNOPQR", "ABCDEFGHIJKLMNOPQR", "0123456789",
                                        "0123456789",         "ABCDEFGHIJKLMNOPQRSTUVWX", "ABCDEFGHIJKLMNOPQRSTUVWX"};
@@ -75,7 +74,6 @@ struct ResultTips {
 };
 
 ResultTips resultTips(const PairResults& pair) {
-    constexpr double kKmPerMile = 1.609344;  // the long path has no miles of its own
     const LongPathResult& longPath = pair.longPath;
     const Wgs84Result& wgs84 = pair.wgs84;
     const QChar degree(0x00B0);
@@ -86,7 +84,7 @@ ResultTips resultTips(const PairResults& pair) {
     QString qrb = QStringLiteral("Percorso corto in miglia: %1 mi\n").arg(shownNumber(pair.miles));
     if (longPath.HasDirection)
         qrb += QStringLiteral("Percorso lungo: %1 km, %2 mi\n")
-                   .arg(shownNumber(longPath.Qrb), shownNumber(std::floor(longPath.Qrb / kKmPerMile + 0.5)));
+                   .arg(shownNumber(longPath.Qrb), shownNumber(longPath.Miles));
     else
         qrb += QStringLiteral("Percorso lungo: nessuno, ") + coincide + QLatin1Char('\n');
     qrb += ellipsoid ? QStringLiteral("Ellissoide WGS84: %1 km").arg(italianNumber(wgs84.km, 1)) : offTheGrid;
@@ -97,24 +95,17 @@ ResultTips resultTips(const PairResults& pair) {
                                                   QLatin1Char('\n');
         if (!ellipsoid)
             return tip + offTheGrid;
-        if (wgs84.km == 0)
+        if (!HasWgs84Bearings(wgs84))
             return tip + QStringLiteral("Ellissoide WGS84: nessuna direzione, ") + coincide;
         return tip + QStringLiteral("Ellissoide WGS84: %1%2").arg(italianNumber(Wgs84ShownBearing(wgs84Azi), 1), degree);
     };
     return {qrb, bearing(longPath.LocalAzi, wgs84.localAzi), bearing(longPath.DXAzi, wgs84.dxAzi)};
 }
 
-// The field takes locators of 4 or 6 characters; for anything else, what to type where.
-// Only a hint: the computation still decodes the text the classic way.
+// An empty field has nothing to correct yet.
 QString locatorHint(const QString& text) {
-    if (text.isEmpty())
-        return {};
-    const LocatorParse parsed = ParseLocator(text.toStdString());
-    if (!parsed)
-        return QString::fromStdString(LocatorErrorText(parsed.error));
-    if (parsed.square->length == 2)
-        return QString::fromStdString(LocatorErrorText({3, LocatorExpected::SquareDigit}));
-    return {};
+    const auto hint = text.isEmpty() ? std::nullopt : FieldLocatorHint(text.toStdString());
+    return hint ? QString::fromStdString(LocatorErrorText(*hint)) : QString();
 }
 
 void showHint(QWidget* field, const QString& hint) {
@@ -193,7 +184,7 @@ void Form1::createControls() {
     connect(LxLocator, &QLineEdit::textChanged, this, &Form1::LxLocator_Change);
     connect(LxLocator, &FocusLossTextBox::LostFocus, this, &Form1::LxLocator_LostFocus);
     for (FocusLossTextBox* box : {DxLocator, LxLocator}) {
-        box->setMaxLength(kLocatorLength);
+        box->setMaxLength(kFieldUnits);
         box->setPositionAlphabets(kLocatorAlphabets);
         box->setFont(DesignFont(QStringLiteral("Arial"), 11.25, true));
         SetColor(box, QPalette::Base, kLightCyan);
