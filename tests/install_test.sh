@@ -12,6 +12,7 @@ fail() { echo "FAIL: $*"; exit 1; }
 
 cmake --install "$build" --prefix "$prefix" >/dev/null
 [[ -x $prefix/bin/Velmora ]] || fail "no executable"
+"$prefix/bin/velmora-qrb" JN61FV FN31PR | grep -q '^QRB JN61FV - FN31PR: 6736 km' || fail "velmora-qrb"
 desktop=$prefix/share/applications/$id.desktop
 validated=$(desktop-file-validate "$desktop") || { echo "$validated"; fail "desktop entry"; }
 # one main category, or menus list the program twice
@@ -24,6 +25,8 @@ for size in "${icon_sizes[@]}"; do
     icon=$prefix/share/icons/hicolor/${size}x${size}/apps/$id.png
     file "$icon" | grep -q "PNG image data, $size x $size" || fail "icon $size"
 done
-man=$prefix/share/man/man1/Velmora.1.gz
-gzip -t "$man" && zcat "$man" | grep -q '^\.TH VELMORA 1 ' || fail "manual page"
+for page in Velmora:VELMORA velmora-qrb:VELMORA-QRB; do
+    man=$prefix/share/man/man1/${page%:*}.1.gz
+    gzip -t "$man" && zcat "$man" | grep -q "^\.TH ${page#*:} 1 " || fail "manual page ${page%:*}"
+done
 echo "ok: installed files validated"
