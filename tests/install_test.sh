@@ -21,9 +21,12 @@ grep -qx 'Name=Velmora' "$desktop" && grep -qxF "Comment=$summary" "$desktop" &&
     grep -q '^Categories=.*HamRadio;' "$desktop" || fail "desktop entry fields"
 appstreamcli validate --no-net "$prefix/share/metainfo/$id.metainfo.xml" || fail "metainfo"
 (( ${#icon_sizes[@]} > 0 )) || fail "no icon sizes"
+# drawn for this build's call sign, which each icon carries as its author
+call=$(sed -n 's/^VELMORA_AUTHOR_CALL:STRING=//p' "$build/CMakeCache.txt")
 for size in "${icon_sizes[@]}"; do
     icon=$prefix/share/icons/hicolor/${size}x${size}/apps/$id.png
     file "$icon" | grep -q "PNG image data, $size x $size" || fail "icon $size"
+    [[ $(identify -format '%[Author]' "$icon") == "$call" ]] || fail "icon $size is not drawn for $call"
 done
 for page in Velmora:VELMORA velmora-qrb:VELMORA-QRB; do
     man=$prefix/share/man/man1/${page%:*}.1.gz
