@@ -177,13 +177,13 @@ void Form1::createControls() {
     esegui->setEnabled(false);
     connect(esegui, &QPushButton::clicked, this, &Form1::esegui_Click);
 
-    DxLocator = placed(new FocusLossTextBox(client), "DxLocator", 4200, 1800, 1095, 390);
+    DxLocator = placed(new TextBox(client), "DxLocator", 4200, 1800, 1095, 390);
     connect(DxLocator, &QLineEdit::textChanged, this, &Form1::DxLocator_Change);
-    connect(DxLocator, &FocusLossTextBox::LostFocus, this, &Form1::DxLocator_LostFocus);
-    LxLocator = placed(new FocusLossTextBox(client), "LxLocator", 4200, 1200, 1095, 390);
+    connect(DxLocator, &TextBox::LostFocus, this, &Form1::DxLocator_LostFocus);
+    LxLocator = placed(new TextBox(client), "LxLocator", 4200, 1200, 1095, 390);
     connect(LxLocator, &QLineEdit::textChanged, this, &Form1::LxLocator_Change);
-    connect(LxLocator, &FocusLossTextBox::LostFocus, this, &Form1::LxLocator_LostFocus);
-    for (FocusLossTextBox* box : {DxLocator, LxLocator}) {
+    connect(LxLocator, &TextBox::LostFocus, this, &Form1::LxLocator_LostFocus);
+    for (TextBox* box : {DxLocator, LxLocator}) {
         box->setMaxLength(kFieldUnits);
         box->setPositionAlphabets(kLocatorAlphabets);
         box->setFont(DesignFont(QStringLiteral("Arial"), 11.25, true));
@@ -312,7 +312,8 @@ void Form1::computeCommand() {
 
 void Form1::Command2_Click() {
     const ReportBox box = CoordinateReport(coords_, LxLocator->text().toStdString());
-    ShowMessageBox(this, QString::fromStdString(box.text), QString::fromStdString(box.title), box.icon);
+    ShowMessageBox(this, QString::fromStdString(box.text), QString::fromStdString(box.title),
+                   box.icon == BoxIcon::Critical ? QMessageBox::Critical : QMessageBox::Information);
 }
 
 void Form1::Command1_Click() { close(); }
@@ -364,7 +365,7 @@ void Form1::noBrowser() {
                    QStringLiteral("Non \u00e8 stato possibile aprire il browser.\rPer visitare il sito, apri questo "
                                   "indirizzo:\r") +
                        QStringLiteral(VELMORA_HOME_URL),
-                   QStringLiteral("Sito web"), 64);
+                   QStringLiteral("Sito web"), QMessageBox::Information);
 }
 
 }  // namespace velmora
