@@ -11,6 +11,7 @@ set(VELMORA_LICENSE "LicenseRef-proprietary")  # SPDX form: metainfo and copyrig
 
 include(${CMAKE_CURRENT_LIST_DIR}/SettingsCheck.cmake)
 include(${CMAKE_CURRENT_LIST_DIR}/Escape.cmake)
+velmora_host_tool(VELMORA_SETTINGS_CHECK velmora_settings_check)  # also for the table of tests/settings/
 foreach(setting VELMORA_HOME_URL VELMORA_AUTHOR_NAME VELMORA_AUTHOR_CALL VELMORA_AUTHOR_EMAIL)
     velmora_check_setting(${setting} "${${setting}}")
 endforeach()
