@@ -34,7 +34,7 @@ ReportBox CoordinateReport(const StationCoords& coords, std::string_view homeTex
     if (homeText.empty() || !coords.LxLat) {
         return {"ATTENZIONE !!!\r\rNon sono stati introdotti dati\rVALIDI o non \xC3\xA8 stato effettuato\r"
                 "NESSUN Calcolo...\r",
-                "Errore !!!", BoxIcon::Critical};
+                "Errore !!!", kBoxCritical};
     }
     std::string text = "Coordinate  dei Locators dati: \r\r";
     text += latitudeLine("Latitudine QTH Locale ", coords.LxLat);
@@ -42,7 +42,7 @@ ReportBox CoordinateReport(const StationCoords& coords, std::string_view homeTex
     text += "\r";
     text += latitudeLine("Latitudine QTH DX ", coords.DxLat);
     text += longitudeLine("Longitudine QTH DX ", coords.DxLon);
-    return {text, "Coordinate...", BoxIcon::Information};
+    return {text, "Coordinate...", kBoxInformation};
 }
 
 }  // namespace velmora

@@ -313,7 +313,7 @@ void Form1::computeCommand() {
 void Form1::Command2_Click() {
     const ReportBox box = CoordinateReport(coords_, LxLocator->text().toStdString());
     ShowMessageBox(this, QString::fromStdString(box.text), QString::fromStdString(box.title),
-                   box.icon == BoxIcon::Critical ? QMessageBox::Critical : QMessageBox::Information);
+                   box.icon == kBoxCritical ? QMessageBox::Critical : QMessageBox::Information);
 }
 
 void Form1::Command1_Click() { close(); }

@@ -199,11 +199,11 @@ TEST_P(Report, BuildsTheBox) {
     const auto& c = GetParam();
     const ReportBox box = CoordinateReport(c.coords, c.homeText);
     if (c.text.empty()) {
-        EXPECT_EQ(box.icon, BoxIcon::Critical);
+        EXPECT_EQ(box.icon, kBoxCritical);
         EXPECT_EQ(box.title, "Errore !!!");
         EXPECT_EQ(box.text, kErrorText);
     } else {
-        EXPECT_EQ(box.icon, BoxIcon::Information);
+        EXPECT_EQ(box.icon, kBoxInformation);
         EXPECT_EQ(box.title, "Coordinate...");
         EXPECT_EQ(box.text, c.text);
     }
