@@ -22,6 +22,7 @@
 #include "mainwindow/toolkit/toolkit.h"
 #include "mainwindow/toolkit/twips.h"
 #include "resources/pictures.h"
+#include "rotorwindow/rotorfrm.h"
 #include "settings/build_settings.h"
 
 namespace velmora {
@@ -320,7 +321,17 @@ void Form1::Command1_Click() { close(); }
 
 void Form1::mnuFileEsci_Click() { Command1_Click(); }
 
-void Form1::mnuRotore_Click() {}
+void Form1::mnuRotore_Click() {
+    if (!rotore_) {
+        rotore_ = new RotoreFrm(this);
+        rotore_->setPair(lastPair_);
+        // the bearings follow each computation; turning stays the user's click
+        connect(this, &Form1::computed, rotore_, [this] { rotore_->setPair(lastPair_); });
+    }
+    rotore_->show();
+    rotore_->raise();
+    rotore_->activateWindow();
+}
 
 void Form1::mnuMappa_Click() {}
 

@@ -21,6 +21,7 @@ class ClickOnChangeCheckBox;
 class TextBox;
 class LineControl;
 class PictureBox;
+class RotoreFrm;
 
 class Form1 : public QMainWindow {
     Q_OBJECT
@@ -78,6 +79,7 @@ private:
     StationCoords coords_;
     std::optional<PairResults> lastPair_;
     std::int16_t OnTopFlag = 0;
+    RotoreFrm* rotore_ = nullptr;  // made on first opening, then kept: it holds the connection
 
     QMenu* mnuFile = nullptr;  // "&File"
     QAction* mnuFileEsci = nullptr;  // "&Uscita Programma"

@@ -8,3 +8,5 @@ set(VELMORA_QRBTOOL_LIBRARY_SOURCES
     ${VELMORA_QRBTOOL_DIR}/edi.cpp ${VELMORA_QRBTOOL_DIR}/edi.h
     ${VELMORA_QRBTOOL_DIR}/adif.cpp ${VELMORA_QRBTOOL_DIR}/adif.h)
 set(VELMORA_QRBTOOL_MAIN_SOURCES ${VELMORA_QRBTOOL_DIR}/main.cpp)
+# --rotctld, on the rotator's room; apart, since only the program links that room
+set(VELMORA_QRBTOOL_ROTCTLD_SOURCES ${VELMORA_QRBTOOL_DIR}/rotctld_mode.cpp ${VELMORA_QRBTOOL_DIR}/rotctld_mode.h)

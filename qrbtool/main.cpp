@@ -13,6 +13,7 @@
 #include "qrbtool/input.h"
 #include "qrbtool/output.h"
 #include "qrbtool/row.h"
+#include "qrbtool/rotctld_mode.h"
 #include "settings/build_settings.h"
 
 namespace {
@@ -27,7 +28,9 @@ const char kUsage[] =
     "     velmora-qrb [--tsv | --json] [--strict] [--quiet] --home HOME DX\n"
     "     velmora-qrb [--tsv | --json] [--strict] [--quiet] [--home HOME] [-f FILE]... [-] < coppie\n"
     "     velmora-qrb --edi FILE [--tsv | --json | --fix] [--home HOME] [-o USCITA]\n"
-    "     velmora-qrb --adif FILE [--json | --fix [--overwrite]] [--home HOME] [-o USCITA]\n";
+    "     velmora-qrb --adif FILE [--json | --fix [--overwrite]] [--home HOME] [-o USCITA]\n"
+    "     velmora-qrb --rotctld HOST[:PORTA] [--long-path] [--wait] HOME DX\n"
+    "     velmora-qrb --rotctld HOST[:PORTA] --stop | --park\n";
 
 const char kHelp[] =
     "Calcola QRB (distanza) e azimut tra due locator, come Velmora, e in pi\xC3\xB9 il percorso\n"
@@ -55,12 +58,22 @@ const char kHelp[] =
     "  --overwrite      con --adif --fix, sostituisce anche i DISTANCE che ci sono\n"
     "  -o FILE          scrive in FILE (sostituito solo a lavoro finito) invece che sullo\n"
     "                   standard output\n"
+    "  --rotctld HOST[:PORTA]\n"
+    "                   gira l'antenna verso l'azimut WGS84 di HOME DX con rotctld di Hamlib\n"
+    "                   (porta 4533 se non data), scegliendo tra az, az-360 e az+360 il\n"
+    "                   valore nei limiti del rotore pi\xC3\xB9 vicino alla sua posizione\n"
+    "  --long-path      con --rotctld, verso il percorso lungo (azimut + 180)\n"
+    "  --wait           con --rotctld, aspetta che il rotore arrivi entro 1 grado (al pi\xC3\xB9\n"
+    "                   120 s), mostrando la posizione\n"
+    "  --stop, --park   con --rotctld, ferma o parcheggia il rotore\n"
     "  -h, --help       mostra questo aiuto ed esce\n"
     "  --version        mostra la versione ed esce\n"
     "\n"
     "Stato d'uscita: 0 tutto calcolato, 1 qualche riga o locator rifiutato o un errore di\n"
     "lettura o scrittura, 2 uso errato. Per --edi: 0 il log ha il punteggio dichiarato, 1 un\n"
-    "valore dichiarato \xC3\xA8 diverso o il log non si legge per intero, 2 non \xC3\xA8 REG1TEST.\n";
+    "valore dichiarato \xC3\xA8 diverso o il log non si legge per intero, 2 non \xC3\xA8 REG1TEST.\n"
+    "Per --rotctld: 0 comando eseguito (con --wait: arrivato), 1 rifiutato, rotore non\n"
+    "raggiungibile, nessuna risposta o non arrivato entro 120 s, 2 uso errato.\n";
 
 enum class Action { Compute, Help, Version, Edi, Adif };
 enum class Format { Text, Tsv, Json };
@@ -182,6 +195,68 @@ Parsed parseCommandLine(int argc, char** argv) {
 int usage(const std::string& problem) {
     std::fprintf(stderr, "%s: %s\n%sProva '%s --help'.\n", kToolName, problem.c_str(), kUsage, kToolName);
     return kExitUsage;
+}
+
+// --rotctld is a mode with options of its own, read apart from the others: nothing when
+// the command line does not ask for it.
+struct RotctldCommandLine {
+    RotctldRequest request;
+    std::string problem;
+};
+
+std::optional<RotctldCommandLine> parseRotctld(int argc, char** argv) {
+    RotctldCommandLine r;
+    bool asked = false, stop = false, park = false;
+    std::vector<std::string_view> pos;
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view arg = argv[i];
+        if (arg == "--help" || arg == "-h" || arg == "--version")
+            return std::nullopt;
+        if (arg == "--rotctld") {
+            asked = true;
+            if (i + 1 == argc)
+                r.problem = "manca il valore di --rotctld";
+            else
+                r.request.address = argv[++i];
+        } else if (arg.substr(0, 10) == "--rotctld=") {
+            asked = true;
+            r.request.address = arg.substr(10);
+        } else if (arg == "--long-path") {
+            r.request.longPath = true;
+        } else if (arg == "--wait") {
+            r.request.wait = true;
+        } else if (arg == "--stop") {
+            stop = true;
+        } else if (arg == "--park") {
+            park = true;
+        } else if (arg.size() > 1 && arg[0] == '-' && r.problem.empty()) {
+            r.problem = "con --rotctld non va " + Printable(arg);
+        } else {
+            pos.push_back(arg);
+        }
+    }
+    if (!asked) {
+        if (stop || park || r.request.longPath || r.request.wait)
+            return RotctldCommandLine{{}, "--long-path, --wait, --stop e --park vanno con --rotctld"};
+        return std::nullopt;
+    }
+    if (!r.problem.empty())
+        return r;
+    if (stop && park)
+        r.problem = "--stop e --park si escludono";
+    else if ((stop || park) && (r.request.longPath || r.request.wait || !pos.empty()))
+        r.problem = std::string(stop ? "--stop" : "--park") + " va da solo con --rotctld";
+    else if (!stop && !park && pos.size() != 2)
+        r.problem = pos.size() < 2 ? "con --rotctld servono HOME e DX, o --stop o --park"
+                                   : "troppi argomenti: " + Printable(pos[2]);
+    r.request.action = stop ? RotctldRequest::Action::Stop
+                       : park ? RotctldRequest::Action::Park
+                              : RotctldRequest::Action::Turn;
+    if (pos.size() == 2) {
+        r.request.home = pos[0];
+        r.request.dx = pos[1];
+    }
+    return r;
 }
 
 // A locator as the window reads it when it is left: a text is a locator of 4 or 6
@@ -385,6 +460,8 @@ int logMode(const Options& options) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (const std::optional<RotctldCommandLine> rotctld = parseRotctld(argc, argv))
+        return rotctld->problem.empty() ? RunRotctld(rotctld->request) : usage(rotctld->problem);
     const Parsed parsed = parseCommandLine(argc, argv);
     if (!parsed.problem.empty())
         return usage(parsed.problem);

@@ -1,0 +1,143 @@
+#include "rotctld_mode.h"
+
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <thread>
+
+#ifdef _WIN32
+#include <io.h>
+#else
+#include <unistd.h>
+#endif
+
+#include "geodesic/pair.h"
+#include "geometry/maidenhead.h"
+#include "geometry/window_field.h"
+#include "qrbtool/output.h"
+#include "rotator/bearing.h"
+#include "rotator/client.h"
+
+namespace velmora::qrbtool {
+namespace {
+
+constexpr int kExitDone = 0, kExitFailed = 1, kExitUsage = 2;
+constexpr auto kWaitLimit = std::chrono::seconds(120);
+constexpr auto kPollEvery = std::chrono::milliseconds(500);
+constexpr double kArrived = 1.0;  // degrees
+
+bool terminal(std::FILE* f) {
+#ifdef _WIN32
+    return _isatty(_fileno(f)) != 0;
+#else
+    return isatty(fileno(f)) != 0;
+#endif
+}
+
+// Every text here is ours: the rotator's bytes never reach the terminal, only numbers
+// and codes read from them.
+void say(const std::string& text) {
+    std::fputs((text + "\n").c_str(), stdout);
+    std::fflush(stdout);
+}
+
+int fail(const std::string& text) {
+    std::fflush(stdout);
+    std::fprintf(stderr, "%s: %s\n", kToolName, text.c_str());
+    return kExitFailed;
+}
+
+int usage(const std::string& text) {
+    std::fprintf(stderr, "%s: %s\nProva '%s --help'.\n", kToolName, text.c_str(), kToolName);
+    return kExitUsage;
+}
+
+// The pair's WGS84 bearing at home, as the window's tooltip shows it; nothing when the
+// pair has no direction.
+std::optional<double> pairBearing(const std::string& home, const std::string& dx, std::string& problem) {
+    for (const std::string* text : {&home, &dx})
+        if (const LocatorParse parse = ParseLocator(*text); !parse) {
+            problem = Printable(*text) + ": " + LocatorErrorText(parse.error);
+            return std::nullopt;
+        }
+    const PairResults pair = ComputePair(DecodeAsTheWindow(home), DecodeAsTheWindow(dx));
+    if (!std::isfinite(pair.wgs84.km) || pair.wgs84.km == 0) {
+        problem = "i due locator coincidono: nessuna direzione";
+        return std::nullopt;
+    }
+    return Wgs84ShownBearing(pair.wgs84.localAzi);
+}
+
+int waitUntilThere(rotator::Client& client, double sent) {
+    const bool live = terminal(stdout);
+    const auto deadline = std::chrono::steady_clock::now() + kWaitLimit;
+    for (;;) {
+        rotator::Position now;
+        if (rotator::Outcome o = client.position(now); !o.ok()) {
+            if (live)
+                std::fputs("\n", stdout);
+            return fail(o.text);
+        }
+        const std::string where = "Posizione: " + rotator::DegreesText(rotator::ShownBearing(now.azimuth));
+        const bool there = std::fabs(now.azimuth - sent) <= kArrived;
+        if (live) {
+            std::fputs(("\r\x1b[K" + where).c_str(), stdout);  // one line, rewritten in place
+            std::fflush(stdout);
+        }
+        if (there) {
+            if (live)
+                std::fputs("\n", stdout);
+            say("Arrivato: " + rotator::DegreesText(rotator::ShownBearing(now.azimuth)));
+            return kExitDone;
+        }
+        if (std::chrono::steady_clock::now() >= deadline) {
+            if (live)
+                std::fputs("\n", stdout);
+            return fail("non arrivato entro 120 s (" + where + ")");
+        }
+        std::this_thread::sleep_for(kPollEvery);
+    }
+}
+
+}  // namespace
+
+int RunRotctld(const RotctldRequest& request) {
+    const rotator::AddressParse address = rotator::ParseAddress(request.address);
+    if (!address.address)
+        return usage("--rotctld " + Printable(request.address) + ": " + address.problem);
+    std::optional<double> bearing;
+    if (request.action == RotctldRequest::Action::Turn) {
+        std::string problem;
+        const std::optional<double> shortPath = pairBearing(request.home, request.dx, problem);
+        if (!shortPath)
+            return usage(problem);
+        bearing = rotator::AimBearing(*shortPath, request.longPath, 0);
+    }
+
+    rotator::Client client;
+    if (rotator::Outcome o = client.connect(*address.address); !o.ok())
+        return fail(o.text);
+    rotator::Outcome o;
+    switch (request.action) {
+    case RotctldRequest::Action::Stop: o = client.stop(); break;
+    case RotctldRequest::Action::Park: o = client.park(); break;
+    case RotctldRequest::Action::Turn: {
+        double sent = 0;
+        o = client.turn(*bearing, sent);
+        if (!o.ok())
+            break;
+        std::string command = rotator::SetPositionCommand(sent);
+        command.pop_back();  // its LF
+        say(std::string(request.longPath ? "Percorso lungo " : "Percorso corto ") + Printable(request.home) + " " +
+            Printable(request.dx) + ": " + rotator::DegreesText(*bearing) + ", inviato \"" + command + "\" a " +
+            rotator::AddressText(*address.address));
+        return request.wait ? waitUntilThere(client, sent) : kExitDone;
+    }
+    }
+    if (!o.ok())
+        return fail(o.text);
+    say(o.text + " (" + rotator::AddressText(*address.address) + ")");
+    return kExitDone;
+}
+
+}  // namespace velmora::qrbtool

@@ -1,0 +1,94 @@
+#!/usr/bin/env bash
+# velmora-qrb --rotctld against the real rotctld of with_rotctld.sh: the bearing each
+# rotator ends at, stop and park, and the statuses of the refusals.
+#
+#   rotctld_tool.sh VELMORA_QRB [ARGUMENT...]   (run by with_rotctld.sh)
+# The tool is the whole command line: under Wine, the emulator, its arguments and the .exe.
+set -uo pipefail
+
+qrb=("$@")
+failures=0
+fail() {
+    echo "FAIL: $*"
+    failures=$((failures + 1))
+}
+
+# the rotator's own reading, through rotctld's line protocol
+position() {
+    local az
+    exec 3<> "/dev/tcp/127.0.0.1/$1" || return 1
+    printf 'p\n' >&3
+    read -r -t 10 az <&3
+    exec 3>&-
+    echo "${az%$'\r'}"
+}
+
+near() { awk -v a="$1" -v b="$2" -v d="$3" 'BEGIN { exit !((a - b) <= d && (b - a) <= d) }'; }
+
+# "arrived" is within 1 degree, and the rotator may still be creeping the last of it
+expect_at() {  # what PORT TARGET
+    local at try
+    for ((try = 0; try < 120; try++)); do
+        at=$(position "$2")
+        near "$at" "$3" 0.5 && return 0
+        sleep 0.5
+    done
+    fail "$1: the rotator is at $at, not at $3"
+}
+
+# run STATUS NAME ARGUMENT...: the tool's output in $out, its status checked
+run() {
+    local want=$1 name=$2 status
+    shift 2
+    out=$("${qrb[@]}" "$@" 2>&1)
+    status=$?
+    out=${out//$'\r'/}  # Windows ends its lines with CR LF
+    ((status == want)) || fail "$name: status $status, not $want: $out"
+}
+
+a=127.0.0.1:$VELMORA_ROTCTLD_PORT
+b=127.0.0.1:$VELMORA_ROTCTLD_360_PORT
+
+# the 0..360 rotator's turn takes longest: under way while the other one is tested
+"${qrb[@]}" --rotctld "$b" --wait JN61FV FN31PR > b.out 2>&1 &
+b_pid=$!
+
+run 0 "short path" --rotctld "$a" --wait JN61FV FN31PR
+[[ $out == *'inviato "P -58.6 0"'* && $out == *'Arrivato: 301,4'* ]] || fail "short path said: $out"
+[[ $out != *$'\e'* ]] || fail "short path: a terminal sequence on a pipe: $out"
+expect_at "short path, -180..450" "$VELMORA_ROTCTLD_PORT" -58.6
+
+run 0 "long path" --rotctld "$a" --long-path --wait JN61FV FN31PR
+[[ $out == *'Percorso lungo JN61FV FN31PR: 121,4'*'inviato "P 121.4 0"'* ]] || fail "long path said: $out"
+expect_at "long path" "$VELMORA_ROTCTLD_PORT" 121.4
+
+# a turn under way, then stopped and parked
+run 0 "turn" --rotctld "$a" JN61FV FN31PR
+run 0 "stop" --rotctld "$a" --stop
+[[ $out == 'Rotore fermato ('*')' ]] || fail "stop said: $out"
+grep -q dummy_rot_stop "$VELMORA_ROTCTLD_LOG" || fail "the stop did not reach rotctld"
+run 0 "park" --rotctld "$a" --park
+[[ $out == 'In parcheggio ('*')' ]] || fail "park said: $out"
+grep -q dummy_rot_park "$VELMORA_ROTCTLD_LOG" || fail "the park did not reach rotctld"
+
+# refusals and usage
+run 1 "nobody listening" --rotctld 127.0.0.1:1 --stop
+[[ $out == *'Connessione rifiutata da 127.0.0.1:1'* ]] || fail "nobody listening said: $out"
+run 2 "bad port" --rotctld localhost:99999 --stop
+run 2 "no DX" --rotctld "$a" JN61FV
+run 2 "a locator that is none" --rotctld "$a" JN61FV XX99
+run 2 "same locator" --rotctld "$a" JN61FV JN61FV
+run 2 "stop and park" --rotctld "$a" --stop --park
+run 2 "stop with a pair" --rotctld "$a" --stop JN61FV FN31PR
+run 2 "wait without rotctld" --wait JN61FV FN31PR
+run 2 "other options" --rotctld "$a" --json JN61FV FN31PR
+
+wait "$b_pid"
+b_status=$?
+out=$(tr -d '\r' < b.out)
+((b_status == 0)) || fail "short path on 0..360: status $b_status: $out"
+[[ $out == *'inviato "P 301.4 0"'* ]] || fail "short path on 0..360 said: $out"
+expect_at "short path, 0..360" "$VELMORA_ROTCTLD_360_PORT" 301.4
+
+((failures == 0)) && echo "all passed"
+exit $((failures > 0))

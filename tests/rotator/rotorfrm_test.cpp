@@ -1,0 +1,312 @@
+// The rotator window, driven through its buttons: against a real rotctld (when
+// with_rotctld.sh started one) and against fake servers that refuse, stay silent or break
+// off, with the main window that opens it.
+#include <QAction>
+#include <QDoubleSpinBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSettings>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <algorithm>
+#include <cmath>
+#include <memory>
+
+#include "fake_rotctld.h"
+#include "geometry/window_field.h"
+#include "mainwindow/form1.h"
+#include "rotator/client.h"
+#include "rotorwindow/rotorfrm.h"
+#include "window_fixture.h"
+
+using namespace velmora;
+using namespace velmora::testing;
+
+namespace {
+
+constexpr int kTurnMs = 180 * 1000;  // the dummy's 180-degree turn takes 30 s; this is a bound
+constexpr int kAnswerMs = 30 * 1000;
+
+PairResults jn61fvToFn31pr() { return ComputePair(DecodeAsTheWindow("JN61FV"), DecodeAsTheWindow("FN31PR")); }
+
+QString status(const QWidget* w) { return Control<QLabel>(w, "Stato")->text(); }
+
+void typeAddress(QWidget* w, const QString& address) {
+    auto* field = Control<QLineEdit>(w, "Indirizzo");
+    QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(field, address);
+}
+
+void click(QWidget* w, const char* button) {
+    auto* b = Control<QPushButton>(w, button);
+    QVERIFY2(b->isEnabled(), button);
+    QTest::mouseClick(b, Qt::LeftButton);
+}
+
+QString local(int port) { return QStringLiteral("127.0.0.1:%1").arg(port); }
+
+// The rotator's own reading, asked apart from the window.
+std::optional<double> rawPosition(int port) {
+    rotator::Client c;
+    if (!c.connect({"127.0.0.1", port}).ok())
+        return std::nullopt;
+    rotator::Position p;
+    if (!c.position(p).ok())
+        return std::nullopt;
+    return p.azimuth;
+}
+
+bool logHas(const char* variable, const QByteArray& what) {
+    QFile log(QString::fromLocal8Bit(qgetenv(variable)));
+    return log.open(QIODevice::ReadOnly) && log.readAll().contains(what);
+}
+
+}  // namespace
+
+class RotoreFrmTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanup();
+    void turnsOnlyWithAPairAndAConnection();
+    void realRotatorShortAndLongPathStopAndPark();
+    void refusalsSayWhyAndKeepTheConnection_data();
+    void refusalsSayWhyAndKeepTheConnection();
+    void serversThatFailGiveTheirMessageWhileBothWindowsRespond_data();
+    void serversThatFailGiveTheirMessageWhileBothWindowsRespond();
+    void keepsTheAddressAndTheOffset();
+    void theMainWindowOpensOneOwnedWindowAndNeverTurns();
+
+private:
+    QTemporaryDir settingsDir_;
+    WindowFixture fixture_;
+};
+
+void RotoreFrmTest::initTestCase() {
+    QVERIFY(settingsDir_.isValid());
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settingsDir_.path());
+}
+
+void RotoreFrmTest::cleanup() {
+    QSettings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Velmora"), QStringLiteral("Velmora")).clear();
+    QVERIFY2(WindowFixture::openWindows().isEmpty(), qPrintable(WindowFixture::openWindows().join(' ')));
+}
+
+void RotoreFrmTest::turnsOnlyWithAPairAndAConnection() {
+    FakeRotctld server(FakeRotctld::Rotator("-180.000000", "450.000000"));
+    RotoreFrm w;
+    w.show();
+    auto* corto = Control<QPushButton>(&w, "PercorsoCorto");
+    auto* lungo = Control<QPushButton>(&w, "PercorsoLungo");
+    QCOMPARE(w.windowTitle(), QStringLiteral("Rotore"));
+    QCOMPARE(Control<QLineEdit>(&w, "Indirizzo")->text(), QStringLiteral("localhost:4533"));
+    QVERIFY(!corto->isEnabled() && !lungo->isEnabled());
+    QVERIFY(Control<QLabel>(&w, "Direzioni")->text().startsWith(QStringLiteral("Nessun calcolo")));
+
+    w.setPair(jn61fvToFn31pr());
+    QVERIFY(!corto->isEnabled());  // not connected yet
+    QCOMPARE(Control<QLabel>(&w, "Direzioni")->text(), QString::fromUtf8("Percorso corto 301,4\u00b0, lungo 121,4\u00b0"));
+
+    QSignalSpy connection(&w, &RotoreFrm::connectionChanged);
+    typeAddress(&w, local(server.port()));
+    click(&w, "Collega");
+    QTRY_VERIFY_WITH_TIMEOUT(status(&w).startsWith(QStringLiteral("Collegato")), kAnswerMs);
+    QCOMPARE(connection.count(), 1);
+    QCOMPARE(connection.at(0).at(0).toBool(), true);
+    QVERIFY(corto->isEnabled() && lungo->isEnabled());
+
+    // the offset is added to the bearing, and the short way taken from 0
+    auto* offset = Control<QDoubleSpinBox>(&w, "Offset");
+    offset->setFocus();
+    QTest::keyClick(offset, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(offset, QStringLiteral("10"));
+    QCOMPARE(offset->value(), 10.0);
+    // from the keyboard, as a contester turns it between two QSOs
+    w.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    QTest::keyClick(&w, Qt::Key_U, Qt::AltModifier);
+    QTRY_VERIFY_WITH_TIMEOUT(status(&w).startsWith(QString::fromUtf8("In rotazione verso 131,4\u00b0")), kAnswerMs);
+    const std::vector<std::string> received = server.received();
+    QVERIFY(std::find(received.begin(), received.end(), "P 131.4 0") != received.end());
+
+    const std::optional<PairResults> coincident = ComputePair(DecodeAsTheWindow("JN61FV"), DecodeAsTheWindow("JN61FV"));
+    w.setPair(coincident);
+    QVERIFY(!corto->isEnabled() && !lungo->isEnabled());
+    w.close();
+}
+
+void RotoreFrmTest::realRotatorShortAndLongPathStopAndPark() {
+    const int port = qEnvironmentVariableIntValue("VELMORA_ROTCTLD_PORT");
+    if (port == 0)
+        QSKIP("no rotctld: run through with_rotctld.sh");
+    RotoreFrm w;
+    w.show();
+    w.setPair(jn61fvToFn31pr());
+    QSignalSpy positions(&w, &RotoreFrm::positionChanged);
+    QSignalSpy connection(&w, &RotoreFrm::connectionChanged);
+    typeAddress(&w, local(port));
+    click(&w, "Collega");
+    QTRY_VERIFY_WITH_TIMEOUT(status(&w).startsWith(QStringLiteral("Collegato")), kAnswerMs);
+    QVERIFY2(status(&w).contains(QString::fromUtf8("-180,0\u00b0..450,0\u00b0")), qPrintable(status(&w)));
+
+    const struct {
+        const char* button;
+        double raw;
+        const char* shown;
+    } turns[] = {{"PercorsoCorto", -58.6, "301,4\u00b0"}, {"PercorsoLungo", 121.4, "121,4\u00b0"}};
+    for (const auto& t : turns) {
+        click(&w, t.button);
+        QTRY_VERIFY_WITH_TIMEOUT(status(&w).startsWith(QStringLiteral("Raggiunto ") + QString::fromUtf8(t.shown)),
+                                 kTurnMs);
+        const std::optional<double> raw = rawPosition(port);
+        QVERIFY(raw);
+        QVERIFY2(std::fabs(*raw - t.raw) <= 1.0, qPrintable(QString::number(*raw)));
+    }
+    QVERIFY(!positions.isEmpty());
+    for (const QList<QVariant>& p : positions)
+        QVERIFY(p.at(0).toDouble() >= 0 && p.at(0).toDouble() < 360);
+
+    click(&w, "Ferma");
+    QTRY_VERIFY_WITH_TIMEOUT(status(&w) == QStringLiteral("Rotore fermato"), kAnswerMs);
+    QTRY_VERIFY_WITH_TIMEOUT(logHas("VELMORA_ROTCTLD_LOG", "dummy_rot_stop"), kAnswerMs);
+    click(&w, "Parcheggia");
+    QTRY_VERIFY_WITH_TIMEOUT(status(&w) == QStringLiteral("In parcheggio"), kAnswerMs);
+    QTRY_VERIFY_WITH_TIMEOUT(logHas("VELMORA_ROTCTLD_LOG", "dummy_rot_park"), kAnswerMs);
+
+    click(&w, "Scollega");
+    QTRY_VERIFY_WITH_TIMEOUT(status(&w) == QStringLiteral("Scollegato"), kAnswerMs);
+    QCOMPARE(connection.count(), 2);
+    QCOMPARE(connection.at(1).at(0).toBool(), false);
+    QCOMPARE(Control<QLabel>(&w, "Posizione")->text(), QStringLiteral("---"));
+    w.close();
+}
+
+void RotoreFrmTest::refusalsSayWhyAndKeepTheConnection_data() {
+    QTest::addColumn<QString>("minAz");
+    QTest::addColumn<QString>("maxAz");
+    QTest::addColumn<bool>("refuseTurns");
+    QTest::addColumn<QString>("says");
+    QTest::addColumn<bool>("sent");
+    QTest::newRow("out of its limits, nothing sent")
+        << "0.000000" << "180.000000" << false
+        << QString::fromUtf8("Il rotore non arriva a 301,4\u00b0: i suoi limiti sono 0,0\u00b0..180,0\u00b0") << false;
+    QTest::newRow("refused by the rotator")
+        << "0.000000" << "360.000000" << true
+        << QString::fromUtf8("Il rotore rifiuta 301,4\u00b0: valore non valido (RPRT -1), limiti 0,0\u00b0..360,0\u00b0")
+        << true;
+}
+
+void RotoreFrmTest::refusalsSayWhyAndKeepTheConnection() {
+    QFETCH(QString, minAz);
+    QFETCH(QString, maxAz);
+    QFETCH(bool, refuseTurns);
+    QFETCH(QString, says);
+    QFETCH(bool, sent);
+    FakeRotctld server(FakeRotctld::Rotator(minAz.toStdString(), maxAz.toStdString(), refuseTurns));
+    RotoreFrm w;
+    w.show();
+    w.setPair(jn61fvToFn31pr());
+    typeAddress(&w, local(server.port()));
+    click(&w, "Collega");
+    QTRY_VERIFY_WITH_TIMEOUT(status(&w).startsWith(QStringLiteral("Collegato")), kAnswerMs);
+    click(&w, "PercorsoCorto");
+    QTRY_COMPARE_WITH_TIMEOUT(status(&w), says, kAnswerMs);
+    bool anyTurn = false;
+    for (const std::string& line : server.received())
+        anyTurn |= line.rfind("P ", 0) == 0;
+    QCOMPARE(anyTurn, sent);
+    QVERIFY(Control<QPushButton>(&w, "Ferma")->isEnabled());  // still connected
+    w.close();
+}
+
+void RotoreFrmTest::serversThatFailGiveTheirMessageWhileBothWindowsRespond_data() {
+    QTest::addColumn<int>("behaviour");  // 0 silent, 1 half a line then closed, 2 nobody there
+    QTest::addColumn<QString>("says");
+    QTest::newRow("silent") << 0 << "Nessuna risposta dal rotore";
+    QTest::newRow("half a line, then closed") << 1 << "Connessione persa con 127.0.0.1:";
+    QTest::newRow("nobody listening") << 2 << "Connessione rifiutata da 127.0.0.1:";
+}
+
+void RotoreFrmTest::serversThatFailGiveTheirMessageWhileBothWindowsRespond() {
+    QFETCH(int, behaviour);
+    QFETCH(QString, says);
+    auto server = std::make_unique<FakeRotctld>([behaviour](const std::string&) {
+        return behaviour == 0 ? FakeRotctld::Answer{} : FakeRotctld::Answer{"1\n1\nmin_az=0", true};
+    });
+    const int port = server->port();
+    if (behaviour == 2)
+        server.reset();  // the port is free again: nobody there
+
+    fixture_.reset();
+    Form1 form(fixture_.platform);
+    form.show();
+    Control<QAction>(&form, "mnuRotore")->trigger();
+    auto* w = form.findChild<RotoreFrm*>(QStringLiteral("RotoreFrm"));
+    QVERIFY(w && w->isVisible());
+    typeAddress(w, local(port));
+    click(w, "Collega");
+    // while the window waits for its rotator (3 s at most), both windows take the keyboard
+    QTest::keyClicks(Control<QLineEdit>(&form, "LxLocator"), QStringLiteral("JN61FV"));
+    QCOMPARE(Control<QLineEdit>(&form, "LxLocator")->text(), QStringLiteral("JN61FV"));
+    auto* offset = Control<QDoubleSpinBox>(w, "Offset");
+    QTest::keyClick(offset, Qt::Key_Up);
+    QCOMPARE(offset->value(), 1.0);
+    QTRY_VERIFY_WITH_TIMEOUT(status(w).startsWith(says), kAnswerMs);
+    QVERIFY(Control<QPushButton>(w, "Collega")->isEnabled());  // ready to try again
+    QVERIFY(!Control<QPushButton>(w, "Ferma")->isEnabled());
+    form.close();
+    QCOMPARE(fixture_.programEnds, 1);
+}
+
+void RotoreFrmTest::keepsTheAddressAndTheOffset() {
+    FakeRotctld server(FakeRotctld::Rotator("0.000000", "360.000000"));
+    {
+        RotoreFrm w;
+        w.show();
+        typeAddress(&w, local(server.port()));
+        click(&w, "Collega");
+        auto* offset = Control<QDoubleSpinBox>(&w, "Offset");
+        offset->setFocus();
+        QTest::keyClick(offset, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(offset, QStringLiteral("-12,5"));
+        QCOMPARE(offset->value(), -12.5);
+        w.close();
+    }
+    RotoreFrm again;
+    QCOMPARE(Control<QLineEdit>(&again, "Indirizzo")->text(), local(server.port()));
+    QCOMPARE(Control<QDoubleSpinBox>(&again, "Offset")->value(), -12.5);
+}
+
+void RotoreFrmTest::theMainWindowOpensOneOwnedWindowAndNeverTurns() {
+    FakeRotctld server(FakeRotctld::Rotator("-180.000000", "450.000000"));
+    fixture_.reset();
+    Form1 form(fixture_.platform);
+    form.show();
+    form.typeAndCompute(QStringLiteral("JN61FV"), QStringLiteral("FN31PR"));
+    QAction* item = Control<QAction>(&form, "mnuRotore");
+    item->trigger();
+    item->trigger();
+    const QList<RotoreFrm*> windows = form.findChildren<RotoreFrm*>();
+    QCOMPARE(windows.size(), 1);
+    RotoreFrm* w = windows.first();
+    QVERIFY(w->isWindow() && w->isVisible());  // a window of its own, owned by the main one
+    QCOMPARE(w->parentWidget(), &form);
+    QVERIFY(Control<QLabel>(w, "Direzioni")->text().contains(QString::fromUtf8("301,4\u00b0")));
+
+    typeAddress(w, local(server.port()));
+    click(w, "Collega");
+    QTRY_VERIFY_WITH_TIMEOUT(status(w).startsWith(QStringLiteral("Collegato")), kAnswerMs);
+    form.typeAndCompute(QStringLiteral("JN61FV"), QStringLiteral("JN45FL"));
+    QVERIFY(!Control<QLabel>(w, "Direzioni")->text().contains(QString::fromUtf8("301,4\u00b0")));
+    QTest::qWait(1200);  // two polls: a turn would have gone out by now
+    for (const std::string& line : server.received())
+        QVERIFY2(line.rfind("P ", 0) != 0, line.c_str());
+    form.close();
+    QCOMPARE(fixture_.programEnds, 1);
+}
+
+QTEST_MAIN(RotoreFrmTest)
+#include "rotorfrm_test.moc"
