@@ -18,7 +18,7 @@ class QPushButton;
 namespace velmora {
 
 class ClickOnChangeCheckBox;
-class FocusLossTextBox;
+class TextBox;
 class LineControl;
 class MappaFrm;
 class PictureBox;
@@ -102,8 +102,8 @@ private:
     QPushButton* Command1 = nullptr;  // "Fine Programma"
     QPushButton* Command2 = nullptr;  // "Coordinate"
     QPushButton* esegui = nullptr;  // "Esegue Calcoli.", the default button
-    FocusLossTextBox* DxLocator = nullptr;  // the DX locator
-    FocusLossTextBox* LxLocator = nullptr;  // the home locator
+    TextBox* DxLocator = nullptr;  // the DX locator
+    TextBox* LxLocator = nullptr;  // the home locator
     QGroupBox* Frame1 = nullptr;  // "Calcoli Eseguiti:"
     QLabel* SSDXAzi = nullptr;  // DX azimuth
     QLabel* SSLocalAzi = nullptr;  // local azimuth
