@@ -3,10 +3,12 @@
 namespace velmora {
 namespace {
 
-// QGuiApplication's, QApplication's and the X11 platform's, as Qt's documentation lists them.
-// The last three are X11's old names, which Qt takes only on X11 and another platform
-// ignores.
+// QCoreApplication's, QGuiApplication's, QApplication's and the X11 platform's, as Qt's
+// documentation lists them; tests/start/qt_options_test.cpp holds them against the list Qt
+// gives. The last three are X11's old names, which Qt takes only on X11 and another
+// platform ignores.
 const QtOption kQtOptions[] = {
+    {"qmljsdebugger", "porta:1234[,block]", "Attiva il debugger di QML e JavaScript sulla porta indicata.", true},
     {"platform", "nome[:opzioni]", "La piattaforma grafica (xcb, wayland, offscreen ...), al posto di QT_QPA_PLATFORM.",
      false},
     {"platformpluginpath", "cartella", "La cartella dei plugin delle piattaforme.", false},

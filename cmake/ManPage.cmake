@@ -1,7 +1,8 @@
 # velmora_man_page(<file>)
 # installs a manual page into the section its name ends in (Velmora.1 -> man1), gzipped
-# with the best compression and no time stamp, as Debian wants it. A <file> ending in .in is
-# first configured (@VAR@ only), so it may carry the version and the settings.
+# with the best compression and no time stamp, as Debian wants it. Every page is first
+# configured (@VAR@ only), so that its date is the release's, "@VELMORA_RELEASE_DATE@",
+# and it may carry the version and the settings; a name ending in .in loses that ending.
 include_guard(GLOBAL)
 include(GNUInstallDirs)
 find_program(GZIP_EXECUTABLE gzip)
@@ -15,11 +16,7 @@ function(velmora_man_page file)
     endif()
     set(section ${CMAKE_MATCH_1})
     set(page ${CMAKE_CURRENT_BINARY_DIR}/man/${name})
-    if(file MATCHES "\\.in$")
-        configure_file(${file} ${page} @ONLY)
-    else()
-        configure_file(${file} ${page} COPYONLY)
-    endif()
+    configure_file(${file} ${page} @ONLY)
     if(GZIP_EXECUTABLE)
         velmora_install_gzipped(${page} ${name}.gz ${CMAKE_INSTALL_MANDIR}/man${section})
     else()

@@ -8,19 +8,10 @@ include(${CMAKE_CURRENT_LIST_DIR}/ManPage.cmake)
 set(_packaging ${CMAKE_CURRENT_LIST_DIR}/../packaging)
 set(VELMORA_PACKAGE_VERSION "${PROJECT_VERSION}-1")  # built by its own author: Debian revision 1
 
-# The release date as the changelog wants it, "Tue, 22 Dec 2026 00:00:00 +0000": written by
-# string(TIMESTAMP) for the time SOURCE_DATE_EPOCH gives, that date's midnight, whose days
-# since 1970-01-01 are counted in years that begin in March (the leap day comes last).
-string(REGEX MATCH "^([0-9]+)-0*([0-9]+)-0*([0-9]+)$" _date "${VELMORA_RELEASE_DATE}")
-set(VELMORA_RELEASE_YEAR ${CMAKE_MATCH_1})
-math(EXPR _month "(${CMAKE_MATCH_2} + 9) % 12")
-math(EXPR _y "${CMAKE_MATCH_1} - ${_month} / 10")
-math(EXPR _seconds "(365 * ${_y} + ${_y} / 4 - ${_y} / 100 + ${_y} / 400 + (${_month} * 306 + 5) / 10 \
-    + ${CMAKE_MATCH_3} - 719469) * 86400")
-set(_epoch "$ENV{SOURCE_DATE_EPOCH}")
-set(ENV{SOURCE_DATE_EPOCH} ${_seconds})
-string(TIMESTAMP VELMORA_RELEASE_DATE_RFC2822 "%a, %d %b %Y 00:00:00 +0000" UTC)
-set(ENV{SOURCE_DATE_EPOCH} "${_epoch}")
+# The release date as the changelog wants it, "Tue, 22 Dec 2026 00:00:00 +0000"; the
+# package is built where GNU date is.
+execute_process(COMMAND ${CMAKE_COMMAND} -E env LC_ALL=C date -u -d "${VELMORA_RELEASE_DATE}" "+%a, %d %b %Y %T +0000"
+    OUTPUT_VARIABLE VELMORA_RELEASE_DATE_RFC2822 OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
 
 velmora_man_page(${_packaging}/Velmora.1.in)
 

@@ -11,6 +11,7 @@ set(VELMORA_LICENSE "LicenseRef-proprietary")  # SPDX form: metainfo and copyrig
 
 include(${CMAKE_CURRENT_LIST_DIR}/SettingsCheck.cmake)
 include(${CMAKE_CURRENT_LIST_DIR}/Escape.cmake)
+velmora_host_tool(VELMORA_SETTINGS_CHECK velmora_settings_check)  # also for the table of tests/settings/
 foreach(setting VELMORA_HOME_URL VELMORA_AUTHOR_NAME VELMORA_AUTHOR_CALL VELMORA_AUTHOR_EMAIL)
     velmora_check_setting(${setting} "${${setting}}")
 endforeach()
@@ -26,6 +27,8 @@ set(_minor "0${PROJECT_VERSION_MINOR}")
 string(REGEX REPLACE "^0(..)" "\\1" _minor "${_minor}")
 set(VELMORA_VERSION_SHORT "${PROJECT_VERSION_MAJOR}.${_minor}")
 set(VELMORA_CREDIT "${VELMORA_AUTHOR_NAME}, ${VELMORA_AUTHOR_CALL}")
+# the copyright notices' year, of the release date set beside the version (YYYY-MM-DD)
+string(SUBSTRING "${VELMORA_RELEASE_DATE}" 0 4 VELMORA_RELEASE_YEAR)
 
 # Each value in the formats its generated files take it in, as VELMORA_<NAME>_<FORMAT>; a
 # file that needs another one adds it here.

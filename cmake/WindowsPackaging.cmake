@@ -94,15 +94,9 @@ if(EXISTS "${_dsc}")
         endif()
     endforeach()
 endif()
-string(SUBSTRING "${VELMORA_RELEASE_DATE}" 0 4 VELMORA_RELEASE_YEAR)
-# Qt's Italian texts, which Velmora looks for in translations\ beside it: a catalogue is
-# the same file on every system, so Debian's own serves.
-find_file(VELMORA_QTBASE_IT qtbase_it.qm PATHS /usr/share/qt6/translations NO_DEFAULT_PATH NO_CMAKE_FIND_ROOT_PATH
-    DOC "Qt's Italian catalogue (Debian's qt6-translations-l10n)")
+# Qt's Italian texts, in translations\ beside Velmora.exe as in the build (app/)
 if(VELMORA_QTBASE_IT)
     install(FILES ${VELMORA_QTBASE_IT} DESTINATION translations COMPONENT ${_component})
-    # and beside the build's own programs, which Qt's project set-up puts in one folder
-    configure_file(${VELMORA_QTBASE_IT} ${CMAKE_RUNTIME_OUTPUT_DIRECTORY}/translations/qtbase_it.qm COPYONLY)
     execute_process(COMMAND dpkg-query -W "-f=\${source:Package} \${source:Version}" qt6-translations-l10n
         OUTPUT_VARIABLE VELMORA_QT_TRANSLATIONS_SOURCE ERROR_QUIET)
 else()
@@ -152,8 +146,8 @@ set(CPACK_NSIS_COMPRESSOR "/SOLID lzma")
 set(CPACK_NSIS_INSTALL_ROOT "$PROGRAMFILES64")
 set(CPACK_NSIS_EXECUTABLES_DIRECTORY ".")
 set(CPACK_NSIS_INSTALLED_ICON_NAME "Velmora.exe")
-set(CPACK_NSIS_MUI_ICON ${PROJECT_SOURCE_DIR}/resources/velmora.ico)
-set(CPACK_NSIS_MUI_UNIICON ${PROJECT_SOURCE_DIR}/resources/velmora.ico)
+set(CPACK_NSIS_MUI_ICON ${VELMORA_ICO})
+set(CPACK_NSIS_MUI_UNIICON ${VELMORA_ICO})
 set(CPACK_NSIS_MUI_FINISHPAGE_RUN "Velmora.exe")
 set(CPACK_NSIS_MANIFEST_DPI_AWARE ON)
 # a new version replaces the old one instead of landing beside it

@@ -1,6 +1,8 @@
 // The distance on the WGS84 ellipsoid, for those who want more than the classic sphere.
 #pragma once
 
+#include <cmath>
+
 #include "geometry/maidenhead.h"
 
 namespace velmora {
@@ -30,6 +32,10 @@ struct Wgs84Result {
 /// pole along its meridian. A latitude beyond +-90 or non-finite input gives NaN in
 /// every field.
 Wgs84Result ComputeWgs84(LatLon home, LatLon dx);
+
+/// Whether a result of ComputeWgs84 has bearings to show: a finite distance above 0. For
+/// one point twice GeographicLib still picks azimuths, but there is no way to set out.
+inline bool HasWgs84Bearings(const Wgs84Result& result) { return std::isfinite(result.km) && result.km > 0; }
 
 /// A bearing of ComputeWgs84 as it is to be printed with one decimal: one that would round
 /// up to 360.0 (from about 359.95 on) is 0, so that the printed bearing stays in [0, 360)

@@ -6,9 +6,6 @@
 namespace velmora {
 namespace {
 
-constexpr int kIconCritical = 16;
-constexpr int kIconInformation = 64;
-
 std::string wholeNumber(double v) {
     char buf[32];
     std::snprintf(buf, sizeof buf, "%.0f", v);
@@ -37,7 +34,7 @@ ReportBox CoordinateReport(const StationCoords& coords, std::string_view homeTex
     if (homeText.empty() || !coords.LxLat) {
         return {"ATTENZIONE !!!\r\rNon sono stati introdotti dati\rVALIDI o non \xC3\xA8 stato effettuato\r"
                 "NESSUN Calcolo...\r",
-                "Errore !!!", kIconCritical};
+                "Errore !!!", kBoxCritical};
     }
     std::string text = "Coordinate  dei Locators dati: \r\r";
     text += latitudeLine("Latitudine QTH Locale ", coords.LxLat);
@@ -45,7 +42,7 @@ ReportBox CoordinateReport(const StationCoords& coords, std::string_view homeTex
     text += "\r";
     text += latitudeLine("Latitudine QTH DX ", coords.DxLat);
     text += longitudeLine("Longitudine QTH DX ", coords.DxLon);
-    return {text, "Coordinate...", kIconInformation};
+    return {text, "Coordinate...", kBoxInformation};
 }
 
 }  // namespace velmora

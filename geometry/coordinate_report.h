@@ -8,21 +8,25 @@
 
 namespace velmora {
 
+/// The icon of a message box, by the numbers of the old message-box styles, which it
+/// still compares equal to.
+enum BoxIcon : int { kBoxCritical = 16, kBoxInformation = 64 };
+
 /// What the coordinate report shows: a message box's text, title and icon.
 /// text and title are UTF-8; lines are broken by a lone '\r' (no line feed), as the
-/// message box expects. icon is a message-box style number: 64 information, 16 critical.
+/// message box expects.
 struct ReportBox {
     std::string text;
     std::string title;
-    int icon;
+    BoxIcon icon;
 };
 
 /// Builds the coordinate report of the last computation.
 ///
 /// @param coords    the values stored by the last computation (degrees; GeoPoint signs).
 /// @param homeText  the current text of the home locator field; only its emptiness counts.
-/// @return          the error box (icon 16, "Errore !!!") when homeText is empty or
-///                  coords.LxLat is empty; otherwise the report (icon 64, "Coordinate..."),
+/// @return          the error box (kBoxCritical, "Errore !!!") when homeText is empty or
+///                  coords.LxLat is empty; otherwise the report (kBoxInformation, "Coordinate..."),
 ///                  one line per value: whole degrees and whole minutes of |v|, both
 ///                  truncated, then "Nord"/"Sud" (v >= 0 / v < 0) for a latitude and
 ///                  "Ovest"/"Est" for a longitude (west positive, so 0 is "Ovest").

@@ -7,6 +7,8 @@ namespace velmora {
 
 /// The way round the other side of the sphere. Whole numbers held in doubles.
 /// Qrb:          distance in kilometres, 20016 to 40032.
+/// Miles:        the same distance in statute miles, rounded from the arc as ComputeQrbMiles
+///               rounds the short one, 12437 to 24875: not always Qrb converted.
 /// LocalAzi:     azimuth at home, degrees clockwise from north, 0 to 359.
 /// DXAzi:        azimuth at DX, 0 to 359.
 /// HasDirection: false when the points coincide (the same latitude and longitude, or an
@@ -17,6 +19,7 @@ struct LongPathResult {
     double LocalAzi;
     double DXAzi;
     bool HasDirection;
+    double Miles;
 };
 
 /// The long path on the sphere of ComputeQrb, with its constants (radius 6371.33 km, pi
@@ -33,10 +36,13 @@ struct LongPathResult {
 /// equal points whatever ComputeQrb makes of them (rounding may leave a tiny arc and
 /// bearings of 0 or 360) give 40032 km without direction. Distinct points a hair apart
 /// whose short distance rounds to 0 still have the direction their short bearings give.
-/// Non-finite coordinates give 0, 0, 0 without direction.
+/// Non-finite coordinates give 0, 0, 0 without direction and 0 miles.
 LongPathResult ComputeLongPath(GeoPoint home, GeoPoint dx);
 
-/// The distance of ComputeQrb in statute miles (1 mile = 1.609344 km), rounded as the
+/// Kilometres in a statute mile, for every distance Velmora gives in miles.
+inline constexpr double kKmPerMile = 1.609344;
+
+/// The distance of ComputeQrb in statute miles (1 mile = kKmPerMile km), rounded as the
 /// kilometres are: floor(6371.33 * d / 1.609344 + 0.5) for the same arc d, 0 to 12437,
 /// and not always the shown kilometres converted. Coincident points and non-finite
 /// coordinates give 0.

@@ -12,7 +12,6 @@ namespace {
 // move some shown numbers by one.
 constexpr double kPi = 3.1415926;
 constexpr double kEarthRadiusKm = 6371.33;
-constexpr double kKmPerMile = 1.609344;
 
 // floor(x + 0.5), the rounding of every classic result.
 double Rounded(double x) { return std::floor(x + 0.5); }
@@ -70,6 +69,9 @@ double azimuth(const Trig& a, const Trig& b, double sinDLon, double sinD, double
     // rather than jumps: the signs follow no pattern a branch predictor could learn.
     //   1: |a|   2: pi - |a|   3: pi + |a|   4: 2 pi - |a|
     const bool east = s >= 0;
+    // Not one test written twice: the east side asks "k >= 0", the west side "k < 0", as
+    // the formulas always have; the two part for a NaN k, which then counts as south in
+    // the east and as north in the west. Writing both as k >= 0 would move such a bearing.
     const bool north = east ? k >= 0 : !(k < 0);
     const double base = east ? (north ? 0 : kPi) : (north ? 2 * kPi : kPi);
     const double angle = east == north ? base + absA : base - absA;
@@ -87,10 +89,11 @@ double opposite(double bearing) {
 
 ClassicResults ComputeClassic(const GeoPoint& home, const GeoPoint& dx) {
     const Geometry g = geometryOf(home, dx);
-    ClassicResults r{g.d, {0, 0, 0}, {0, 0, 0, false}, 0};
+    ClassicResults r{g.d, {0, 0, 0}, {0, 0, 0, false, 0}, 0};
     if (std::isnan(g.d))
         return r;
     r.longPath.Qrb = Rounded(kEarthRadiusKm * (2 * kPi - g.d));
+    r.longPath.Miles = Rounded(kEarthRadiusKm * (2 * kPi - g.d) / kKmPerMile);
     r.miles = Rounded(kEarthRadiusKm * g.d / kKmPerMile);
     if (g.d == 0)
         return r;
@@ -101,7 +104,7 @@ ClassicResults ComputeClassic(const GeoPoint& home, const GeoPoint& dx) {
     r.qrb.DXAzi = azimuth(g.p2, g.p1, -g.sinDLon, g.sinD, cosD);
     // one point twice may leave an arc of rounding noise, but no way to set out along it
     if (home.lat != dx.lat || home.lon != dx.lon)
-        r.longPath = {r.longPath.Qrb, opposite(r.qrb.LocalAzi), opposite(r.qrb.DXAzi), true};
+        r.longPath = {r.longPath.Qrb, opposite(r.qrb.LocalAzi), opposite(r.qrb.DXAzi), true, r.longPath.Miles};
     return r;
 }
 

@@ -83,6 +83,17 @@ std::u32string LeaveField(std::u32string_view field) {
     return out;
 }
 
+std::optional<LocatorError> FieldLocatorHint(std::string_view text) {
+    const LocatorParse parse = ParseLocator(text.substr(0, kFieldUnits));
+    if (!parse)
+        return parse.error;
+    if (parse.square->length == 2)  // two letters are no locator yet
+        return LocatorError{3, LocatorExpected::SquareDigit};
+    if (text.size() > kFieldUnits)
+        return LocatorError{kFieldUnits + 1, LocatorExpected::End};
+    return std::nullopt;
+}
+
 GeoPoint DecodeField(std::u32string_view field) { return DecodeLocator(ToCodePage1252(field)); }
 
 GeoPoint DecodeAsTheWindow(std::string_view text) {

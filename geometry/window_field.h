@@ -3,10 +3,12 @@
 // texts as the window would, and for the tests that hold the window to it.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "locator.h"
+#include "maidenhead.h"
 
 namespace velmora {
 
@@ -35,6 +37,14 @@ std::u32string UpperCased(std::u32string_view text);
 /// The field's text once the focus leaves it: UpperCased, then cut after the limit; a
 /// character beyond U+FFFF that would be cut in half is dropped.
 std::u32string LeaveField(std::u32string_view field);
+
+/// What a locator field tells about a text, as UTF-8, that is not a locator it takes: the
+/// field takes one of 4 or 6 characters in either case. Only the first kFieldUnits bytes
+/// are parsed; for a locator of 2 characters it asks for the square's digit at position
+/// 3, and for a valid 6-character start with more after it, for the end at position 7.
+/// The empty text is refused at position 1. Nothing for a locator of 4 or 6 characters.
+/// Only a hint: the point is still decoded from the text as DecodeField does.
+std::optional<LocatorError> FieldLocatorHint(std::string_view text);
 
 /// The point the window computes with for what a field holds: DecodeLocator of its
 /// code-page-1252 codes. Never fails.

@@ -21,6 +21,7 @@
 #include "mainwindow/qrbmdl/qrbmdl.h"
 #include "mainwindow/toolkit/toolkit.h"
 #include "mainwindow/toolkit/twips.h"
+#include "mapwindow/mappafrm.h"
 #include "resources/pictures.h"
 #include "rotorwindow/rotorfrm.h"
 #include "settings/build_settings.h"
@@ -30,7 +31,6 @@ namespace {
 
 constexpr int kClientWidth = 5550;
 constexpr int kClientHeight = 5910;
-constexpr int kLocatorLength = 6;
 // what each place of a locator holds: field letters, square digits, subsquare letters
 const QStringList kLocatorAlphabets = {"ABCDEFGHIJKLMNOPQR", "ABCDEFGHIJKLMNOPQR", "0123456789",
                                        "0123456789",         "ABCDEFGHIJKLMNOPQRSTUVWX", "ABCDEFGHIJKLMNOPQRSTUVWX"};
@@ -76,7 +76,6 @@ struct ResultTips {
 };
 
 ResultTips resultTips(const PairResults& pair) {
-    constexpr double kKmPerMile = 1.609344;  // the long path has no miles of its own
     const LongPathResult& longPath = pair.longPath;
     const Wgs84Result& wgs84 = pair.wgs84;
     const QChar degree(0x00B0);
@@ -87,7 +86,7 @@ ResultTips resultTips(const PairResults& pair) {
     QString qrb = QStringLiteral("Percorso corto in miglia: %1 mi\n").arg(shownNumber(pair.miles));
     if (longPath.HasDirection)
         qrb += QStringLiteral("Percorso lungo: %1 km, %2 mi\n")
-                   .arg(shownNumber(longPath.Qrb), shownNumber(std::floor(longPath.Qrb / kKmPerMile + 0.5)));
+                   .arg(shownNumber(longPath.Qrb), shownNumber(longPath.Miles));
     else
         qrb += QStringLiteral("Percorso lungo: nessuno, ") + coincide + QLatin1Char('\n');
     qrb += ellipsoid ? QStringLiteral("Ellissoide WGS84: %1 km").arg(italianNumber(wgs84.km, 1)) : offTheGrid;
@@ -98,24 +97,17 @@ ResultTips resultTips(const PairResults& pair) {
                                                   QLatin1Char('\n');
         if (!ellipsoid)
             return tip + offTheGrid;
-        if (wgs84.km == 0)
+        if (!HasWgs84Bearings(wgs84))
             return tip + QStringLiteral("Ellissoide WGS84: nessuna direzione, ") + coincide;
         return tip + QStringLiteral("Ellissoide WGS84: %1%2").arg(italianNumber(Wgs84ShownBearing(wgs84Azi), 1), degree);
     };
     return {qrb, bearing(longPath.LocalAzi, wgs84.localAzi), bearing(longPath.DXAzi, wgs84.dxAzi)};
 }
 
-// The field takes locators of 4 or 6 characters; for anything else, what to type where.
-// Only a hint: the computation still decodes the text the classic way.
+// An empty field has nothing to correct yet.
 QString locatorHint(const QString& text) {
-    if (text.isEmpty())
-        return {};
-    const LocatorParse parsed = ParseLocator(text.toStdString());
-    if (!parsed)
-        return QString::fromStdString(LocatorErrorText(parsed.error));
-    if (parsed.square->length == 2)
-        return QString::fromStdString(LocatorErrorText({3, LocatorExpected::SquareDigit}));
-    return {};
+    const auto hint = text.isEmpty() ? std::nullopt : FieldLocatorHint(text.toStdString());
+    return hint ? QString::fromStdString(LocatorErrorText(*hint)) : QString();
 }
 
 void showHint(QWidget* field, const QString& hint) {
@@ -187,14 +179,14 @@ void Form1::createControls() {
     esegui->setEnabled(false);
     connect(esegui, &QPushButton::clicked, this, &Form1::esegui_Click);
 
-    DxLocator = placed(new FocusLossTextBox(client), "DxLocator", 4200, 1800, 1095, 390);
+    DxLocator = placed(new TextBox(client), "DxLocator", 4200, 1800, 1095, 390);
     connect(DxLocator, &QLineEdit::textChanged, this, &Form1::DxLocator_Change);
-    connect(DxLocator, &FocusLossTextBox::LostFocus, this, &Form1::DxLocator_LostFocus);
-    LxLocator = placed(new FocusLossTextBox(client), "LxLocator", 4200, 1200, 1095, 390);
+    connect(DxLocator, &TextBox::LostFocus, this, &Form1::DxLocator_LostFocus);
+    LxLocator = placed(new TextBox(client), "LxLocator", 4200, 1200, 1095, 390);
     connect(LxLocator, &QLineEdit::textChanged, this, &Form1::LxLocator_Change);
-    connect(LxLocator, &FocusLossTextBox::LostFocus, this, &Form1::LxLocator_LostFocus);
-    for (FocusLossTextBox* box : {DxLocator, LxLocator}) {
-        box->setMaxLength(kLocatorLength);
+    connect(LxLocator, &TextBox::LostFocus, this, &Form1::LxLocator_LostFocus);
+    for (TextBox* box : {DxLocator, LxLocator}) {
+        box->setMaxLength(kFieldUnits);
         box->setPositionAlphabets(kLocatorAlphabets);
         box->setFont(DesignFont(QStringLiteral("Arial"), 11.25, true));
         SetColor(box, QPalette::Base, kLightCyan);
@@ -322,7 +314,8 @@ void Form1::computeCommand() {
 
 void Form1::Command2_Click() {
     const ReportBox box = CoordinateReport(coords_, LxLocator->text().toStdString());
-    ShowMessageBox(this, QString::fromStdString(box.text), QString::fromStdString(box.title), box.icon);
+    ShowMessageBox(this, QString::fromStdString(box.text), QString::fromStdString(box.title),
+                   box.icon == kBoxCritical ? QMessageBox::Critical : QMessageBox::Information);
 }
 
 void Form1::Command1_Click() { close(); }
@@ -335,13 +328,46 @@ void Form1::mnuRotore_Click() {
         rotore_->setPair(lastPair_);
         // the bearings follow each computation; turning stays the user's click
         connect(this, &Form1::computed, rotore_, [this] { rotore_->setPair(lastPair_); });
+        linkRotorToMap();
     }
     rotore_->show();
     rotore_->raise();
     rotore_->activateWindow();
 }
 
-void Form1::mnuMappa_Click() {}
+void Form1::mnuMappa_Click() {
+    if (!mappa_) {
+        mappa_ = new MappaFrm(this);
+        connect(mappa_, &MappaFrm::locatorChosen, this, &Form1::enterDxLocator);
+        connect(this, &Form1::computed, this, &Form1::showOnMap);
+        showOnMap();
+        linkRotorToMap();
+    }
+    mappa_->show();
+    mappa_->raise();
+    mappa_->activateWindow();
+}
+
+void Form1::linkRotorToMap() {
+    // made once, by whichever of the two windows opens second
+    if (!rotore_ || !mappa_)
+        return;
+    connect(rotore_, &RotoreFrm::positionChanged, mappa_, &MappaFrm::setBeamHeading);
+    connect(rotore_, &RotoreFrm::connectionChanged, mappa_, [this](bool connected) {
+        if (!connected)
+            mappa_->clearBeam();
+    });
+}
+
+void Form1::showOnMap() {
+    if (lastPair_)
+        mappa_->setStations(lastPair_->home, LxLocator->text().toUpper(), lastPair_->dx, DxLocator->text().toUpper());
+}
+
+void Form1::enterDxLocator(const QString& dx) {
+    DxLocator->setText(dx);
+    esegui_Click();  // Enter presses the default button
+}
 
 void Form1::mnuAbout_Click() {
     releaseOnTop();
@@ -384,7 +410,7 @@ void Form1::noBrowser() {
                    QStringLiteral("Non \u00e8 stato possibile aprire il browser.\rPer visitare il sito, apri questo "
                                   "indirizzo:\r") +
                        QStringLiteral(VELMORA_HOME_URL),
-                   QStringLiteral("Sito web"), 64);
+                   QStringLiteral("Sito web"), QMessageBox::Information);
 }
 
 }  // namespace velmora

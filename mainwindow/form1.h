@@ -18,8 +18,9 @@ class QPushButton;
 namespace velmora {
 
 class ClickOnChangeCheckBox;
-class FocusLossTextBox;
+class TextBox;
 class LineControl;
+class MappaFrm;
 class PictureBox;
 class RotoreFrm;
 
@@ -35,6 +36,10 @@ public:
     /// Enter: every change, focus-loss and compute event runs as it would then, and the DX
     /// field keeps the focus. For the locators given on the command line.
     void typeAndCompute(const QString& home, const QString& dx);
+
+    /// Puts a locator in the DX field and computes, as typing it there and pressing Enter
+    /// would: the field's change event, then the compute command. For the map's click.
+    void enterDxLocator(const QString& dx);
 
     /// 0 while the window is not topmost, -1 while it is.
     std::int16_t onTopFlag() const { return OnTopFlag; }
@@ -58,6 +63,8 @@ private:
     void releaseOnTop();
     void setTopmostBand(long insertAfter);
     void noBrowser();
+    void showOnMap();
+    void linkRotorToMap();
 
     void Form_Load();
     void Form_Terminate();
@@ -88,14 +95,15 @@ private:
     QAction* mnuMappa = nullptr;  // "&Mappa..."
     QMenu* mnuInfo = nullptr;  // "&?"
     QAction* mnuAbout = nullptr;  // "Infos..."
+    MappaFrm* mappa_ = nullptr;  // the map window, made on its first opening
 
     ClickOnChangeCheckBox* OnTopChk = nullptr;  // "Sempre in primo piano"
     PictureBox* VopHomePct = nullptr;  // the house; opens the home page
     QPushButton* Command1 = nullptr;  // "Fine Programma"
     QPushButton* Command2 = nullptr;  // "Coordinate"
     QPushButton* esegui = nullptr;  // "Esegue Calcoli.", the default button
-    FocusLossTextBox* DxLocator = nullptr;  // the DX locator
-    FocusLossTextBox* LxLocator = nullptr;  // the home locator
+    TextBox* DxLocator = nullptr;  // the DX locator
+    TextBox* LxLocator = nullptr;  // the home locator
     QGroupBox* Frame1 = nullptr;  // "Calcoli Eseguiti:"
     QLabel* SSDXAzi = nullptr;  // DX azimuth
     QLabel* SSLocalAzi = nullptr;  // local azimuth

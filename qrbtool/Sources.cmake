@@ -11,3 +11,5 @@ set(VELMORA_LOGFORMATS_SOURCES ${VELMORA_QRBTOOL_DIR}/../logformats/text.cpp
     ${VELMORA_QRBTOOL_DIR}/../logformats/edi.cpp ${VELMORA_QRBTOOL_DIR}/../logformats/adif.cpp)
 # --rotctld, on the rotator's room; apart, since only the program links that room
 set(VELMORA_QRBTOOL_ROTCTLD_SOURCES ${VELMORA_QRBTOOL_DIR}/rotctld_mode.cpp ${VELMORA_QRBTOOL_DIR}/rotctld_mode.h)
+# --map, apart: it draws with the map's rooms, which the tool's library does not need.
+set(VELMORA_QRBTOOL_MAP_SOURCES ${VELMORA_QRBTOOL_DIR}/map_mode.cpp ${VELMORA_QRBTOOL_DIR}/map_mode.h)

@@ -134,8 +134,8 @@ int RunEdi(const LogOptions& options, const Sink& out, const Sink& err) {
         tell(err, problem);
         return kExitRefused;
     }
-    const bool report = options.format == Format::Text && !options.fix;
-    const bool json = options.format == Format::Json;
+    const bool report = options.format == OutputFormat::Text && !options.fix;
+    const bool json = options.format == OutputFormat::Json;
     Destination to(options, out, err);
     if (!to.open(input.encoding(), options.fix))
         return kExitRefused;
@@ -248,7 +248,7 @@ int RunAdif(const LogOptions& options, const Sink& out, const Sink& err) {
         return kExitRefused;
     const adif::Summary s =
         options.fix ? adif::WriteFixed(read, options.home, options.overwrite, to.sink(), complain)
-                    : adif::WriteRows(read, options.home, options.format == Format::Json, to.sink(), complain);
+                    : adif::WriteRows(read, options.home, options.format == OutputFormat::Json, to.sink(), complain);
     if (s.noHome > 0)
         complain(std::to_string(s.noHome) + (s.noHome == 1 ? " record non ha" : " record non hanno") +
                  " MY_GRIDSQUARE: indica il locator di casa con --home");

@@ -15,7 +15,7 @@ using logformats::Sink;
 struct LogOptions {
     std::string input;   ///< a path, or "-" for standard input
     std::string home;    ///< --home, empty without it
-    Format format = Format::Text;  ///< the report, or one row a QSO (record)
+    OutputFormat format = OutputFormat::Text;  ///< the report, or one row a QSO (record)
     bool fix = false, overwrite = false;
     std::string output;  ///< -o FILE; empty (or "-") for standard output
 };

@@ -13,6 +13,7 @@
 #include "geometry/maidenhead.h"
 #include "qrbtool/input.h"
 #include "qrbtool/logmodes.h"
+#include "qrbtool/map_mode.h"
 #include "qrbtool/output.h"
 #include "qrbtool/row.h"
 #include "qrbtool/rotctld_mode.h"
@@ -30,7 +31,8 @@ const char kUsage[] =
     "     velmora-qrb --edi LOG [--tsv | --json | --fix] [--home HOME] [-o FILE]\n"
     "     velmora-qrb --adif LOG [--json | --fix [--overwrite]] [--home HOME] [-o FILE]\n"
     "     velmora-qrb --rotctld HOST[:PORTA] [--long-path] [--wait] HOME DX\n"
-    "     velmora-qrb --rotctld HOST[:PORTA] --stop | --park\n";
+    "     velmora-qrb --rotctld HOST[:PORTA] --stop | --park\n"
+    "     velmora-qrb --map FILE.png|FILE.svg [--size N] [--radius KM] HOME [DX]\n";
 
 const char kAbout[] =
     "Calcola QRB (distanza) e azimut tra due locator, come Velmora, e in pi\xC3\xB9 il percorso\n"
@@ -54,16 +56,17 @@ const char kStatuses[] =
 
 // What the command line asks for. A new mode is one value here and its bit, its row among
 // the options, and its line in run().
-enum class Mode { Pairs, Edi, Adif, Rotctld, Help, Version };
+enum class Mode { Pairs, Edi, Adif, Rotctld, Map, Help, Version };
 
 constexpr unsigned bit(Mode m) { return 1u << static_cast<unsigned>(m); }
-constexpr unsigned kPairs = bit(Mode::Pairs), kLogs = bit(Mode::Edi) | bit(Mode::Adif), kRotctld = bit(Mode::Rotctld);
-constexpr unsigned kComputing = kPairs | kLogs, kEvery = kComputing | kRotctld;
+constexpr unsigned kPairs = bit(Mode::Pairs), kLogs = bit(Mode::Edi) | bit(Mode::Adif), kRotctld = bit(Mode::Rotctld),
+                   kMap = bit(Mode::Map);
+constexpr unsigned kComputing = kPairs | kLogs, kEvery = kComputing | kRotctld | kMap;
 
 // The command line as read.
 struct Options {
     Mode mode = Mode::Pairs;
-    Format format = Format::Text;
+    OutputFormat format = OutputFormat::Text;
     bool formatChosen = false;
     bool strict = false;
     bool quiet = false;
@@ -73,25 +76,29 @@ struct Options {
     LogOptions log;                       // --edi, --adif
     RotctldRequest rotctld;               // --rotctld
     bool stop = false, park = false;      // --stop, --park
+    MapOptions map;                       // --map, --size, --radius
 };
 
 // What is wrong, or empty.
 using Apply = std::string (*)(Options&, const std::string& value);
 
-std::string chooseFormat(Options& o, Format f) {
+std::string chooseFormat(Options& o, OutputFormat f) {
     const bool clash = o.formatChosen && o.format != f;
     o.format = f;
     o.formatChosen = true;
     return clash ? "--tsv e --json si escludono" : "";
 }
 
+std::string modeNames(unsigned modes);
+
 // A mode's own option: it is given once, and no other mode's with it.
 std::string chooseMode(Options& o, Mode m, const char* name, const std::string& value) {
-    const std::string problem = o.mode == m            ? std::string(name) + " dato due volte: " + Printable(value) + " \xC3\xA8 il secondo"
-                                : o.mode != Mode::Pairs ? "--edi, --adif e --rotctld si escludono"
-                                                        : "";
+    const std::string problem = o.mode == m ? std::string(name) + " dato due volte: " + Printable(value) + " \xC3\xA8 il secondo"
+                                : o.mode != Mode::Pairs
+                                    ? std::string(name) + " non va con " + modeNames(~(bit(m) | kPairs))
+                                    : "";
     o.mode = m;
-    (m == Mode::Rotctld ? o.rotctld.address : o.log.input) = value;
+    (m == Mode::Rotctld ? o.rotctld.address : m == Mode::Map ? o.map.file : o.log.input) = value;
     return problem;
 }
 
@@ -109,9 +116,9 @@ struct OptionDef {
 
 const OptionDef kOptions[] = {
     {nullptr, "--tsv", nullptr, kComputing, "una riga d'intestazione, poi una riga di valori separati da tab",
-     [](Options& o, const std::string&) { return chooseFormat(o, Format::Tsv); }},
+     [](Options& o, const std::string&) { return chooseFormat(o, OutputFormat::Tsv); }},
     {nullptr, "--json", nullptr, kComputing, "JSON Lines: un oggetto JSON per riga, con le chiavi di --tsv",
-     [](Options& o, const std::string&) { return chooseFormat(o, Format::Json); }},
+     [](Options& o, const std::string&) { return chooseFormat(o, OutputFormat::Json); }},
     {nullptr, "--strict", nullptr, kPairs,
      "solo locator validi di 2, 4, 6, 8 o 10 caratteri, calcolati dal\n"
      "centro del quadrato; senza, i locator sono letti come li legge la\n"
@@ -136,6 +143,18 @@ const OptionDef kOptions[] = {
      [](Options& o, const std::string&) { return o.log.fix = true, std::string(); }},
     {nullptr, "--overwrite", nullptr, bit(Mode::Adif), "con --adif --fix, sostituisce anche i DISTANCE che ci sono",
      [](Options& o, const std::string&) { return o.log.overwrite = true, std::string(); }},
+    {nullptr, "--map", "FILE", kMap,
+     "la mappa azimutale centrata su HOME, con il percorso corto e quello\n"
+     "lungo verso DX, in PNG o SVG secondo il nome: il mare azzurro, le\n"
+     "terre verde salvia, i cerchi di distanza, i gradi sul bordo, i\n"
+     "campi e i quadrati del locator",
+     [](Options& o, const std::string& v) { return chooseMode(o, Mode::Map, "--map", v); }, Mode::Map},
+    {nullptr, "--size", "N", kMap, "con --map, il lato dell'immagine in pixel (1000)",
+     [](Options& o, const std::string& v) { return o.map.size = v, std::string(); }},
+    {nullptr, "--radius", "KM", kMap,
+     "con --map, la distanza da casa al bordo in km, da 300 (senza, tutta\n"
+     "la Terra)",
+     [](Options& o, const std::string& v) { return o.map.radius = v, std::string(); }},
     {"-o", nullptr, "FILE", kLogs,
      "scrive in FILE (- per lo standard output); FILE \xC3\xA8 sostituito solo\n"
      "a lavoro finito, e con --fix pu\xC3\xB2 essere il log stesso",
@@ -199,6 +218,30 @@ std::string modeNames(unsigned modes) {
     return names.empty() ? "le coppie" : names;
 }
 
+// How many options, and which (the first name of each: "--size e --radius"), pass a test;
+// the modes' own options aside.
+template <typename Pick>
+int optionCount(Pick pick) {
+    int n = 0;
+    for (const OptionDef& d : kOptions)
+        n += d.selects == Mode::Pairs && pick(d);
+    return n;
+}
+
+template <typename Pick>
+std::string optionNames(Pick pick) {
+    std::string names;
+    int left = optionCount(pick);
+    for (const OptionDef& d : kOptions) {
+        if (d.selects != Mode::Pairs || !pick(d))
+            continue;
+        names += d.longName ? d.longName : d.shortName;
+        --left;
+        names += left > 1 ? ", " : left == 1 ? " e " : "";
+    }
+    return names;
+}
+
 // Options, or what is wrong with the command line.
 struct Parsed {
     Options options;
@@ -259,9 +302,13 @@ Parsed parseCommandLine(int argc, char** argv) {
         return p;
     for (const OptionDef* d : given)
         if (!(d->modes & bit(o.mode))) {
-            const bool logOption = (d->modes & kPairs) == 0;
-            p.problem = std::string(d->longName ? d->longName : d->shortName) +
-                        (logOption ? " va solo con " + modeNames(d->modes) : " non va con " + modeNames(bit(o.mode)));
+            // "--size e --radius vanno con --map", or "con --map vanno solo --size e --radius"
+            p.problem = (d->modes & kPairs) == 0 && o.mode == Mode::Pairs
+                            ? optionNames([&](const OptionDef& e) { return e.modes == d->modes; }) +
+                                  (optionCount([&](const OptionDef& e) { return e.modes == d->modes; }) == 1 ? " va" : " vanno") +
+                                  " con " + modeNames(d->modes)
+                            : "con " + modeNames(bit(o.mode)) + " vanno solo " +
+                                  optionNames([&](const OptionDef& e) { return (e.modes & bit(o.mode)) && e.modes != kEvery; });
             return p;
         }
     if (o.mode == Mode::Edi || o.mode == Mode::Adif) {
@@ -273,6 +320,18 @@ Parsed parseCommandLine(int argc, char** argv) {
             p.problem = "--fix riscrive il log: non va con --tsv o --json";
         else if (o.log.overwrite && !o.log.fix)
             p.problem = "--overwrite va solo con --adif e --fix";
+        return p;
+    }
+    if (o.mode == Mode::Map) {
+        const auto& pos = o.positional;
+        if (pos.empty())
+            p.problem = "--map vuole il locator HOME (e quello DX)";
+        else if (pos.size() > 2)
+            p.problem = "troppi argomenti: " + Printable(pos[2]);
+        else
+            o.map.home = pos[0];
+        if (pos.size() == 2)
+            o.map.dx = pos[1];
         return p;
     }
     if (o.mode == Mode::Rotctld) {
@@ -398,9 +457,9 @@ private:
             return false;
         const Row row = ComputeRow(*home, *d);
         switch (options_.format) {
-        case Format::Text: AppendText(out_.buffer(), homeText, dx, row); break;
-        case Format::Tsv: AppendTsv(out_.buffer(), homeText, dx, row); break;
-        case Format::Json: AppendJson(out_.buffer(), homeText, dx, row); break;
+        case OutputFormat::Text: AppendText(out_.buffer(), homeText, dx, row); break;
+        case OutputFormat::Tsv: AppendTsv(out_.buffer(), homeText, dx, row); break;
+        case OutputFormat::Json: AppendJson(out_.buffer(), homeText, dx, row); break;
         }
         out_.endLine();
         return true;
@@ -467,7 +526,7 @@ int computeAll(const Options& options) {
     Batch batch(options, out);
     if (options.home && !batch.setHome(*options.home))
         return kExitUsage;
-    if (options.format == Format::Tsv) {
+    if (options.format == OutputFormat::Tsv) {
         out.buffer() += TsvHeader();
         out.endLine();
     }
@@ -520,6 +579,7 @@ int run(const Options& options) {
     case Mode::Edi: return logMode(options, RunEdi);
     case Mode::Adif: return logMode(options, RunAdif);
     case Mode::Rotctld: return RunRotctld(options.rotctld);
+    case Mode::Map: return RunMap(options.map);
     }
     return kExitUsage;
 }

@@ -22,7 +22,7 @@ inline constexpr const char* kToolName = "velmora-qrb";
 
 /// How every mode writes its results: text for people (the pairs' Italian line, a log's
 /// report), or rows for programs.
-enum class Format { Text, Tsv, Json };
+enum class OutputFormat { Text, Tsv, Json };
 
 /// The exit statuses, the same for every mode (the manual page and the help list them).
 inline constexpr int kExitOk = 0;

@@ -1,13 +1,15 @@
-// Draws Velmora's pictures as small palette images and writes them next to this file. Each
-// picture is drawn once more at twice its size (name@2x.png) from the same shapes, so that
-// high-DPI screens get a sharp image instead of an enlarged one.
-//   velmora-N.png  the window icon in each of kIconSizes (16 to 256 pixels), 16 colours:
+// Draws Velmora's pictures as small palette images; the build runs it on the machine that
+// builds (cmake/HostTools.cmake). Each picture is drawn once more at twice its size
+// (name@2x.png) from the same shapes, so that high-DPI screens get a sharp image instead
+// of an enlarged one. The pictures drawn from the call sign (the icons and the house) carry
+// it as their "Author" text as well, so that a test can tell whose pictures a build holds.
+//   velmora-N.png  the window icon in each of the sizes given (16 to 256 pixels), 16 colours:
 //                  the call sign on a green, white and red band over cyan; at 16 and 24
 //                  pixels the band alone, which still reads where letters would not
 //   velmora.ico    every icon size, 16 colours, for the Windows program file
 //   house.png      113 x 102, 16 colours, transparent: house, antenna mast, call sign, caption
 //   portrait.png   100 x 143, eight grey levels: a radio operator with headphones and microphone
-// Usage: velmora_draw_pictures OUTPUT_DIR CALL_SIGN
+// Usage: velmora_draw_pictures OUTPUT_DIR CALL_SIGN SIZE...   (the call sign in UTF-8)
 #include <QFile>
 #include <QGuiApplication>
 #include <QImage>
@@ -15,7 +17,7 @@
 #include <QPainterPath>
 #include <QtEndian>
 
-#include "resources/pictures.h"
+#include <cstdio>
 
 namespace {
 
@@ -40,7 +42,9 @@ QFont crispBold(int pixels) {
     return f;
 }
 
-void save(const QImage& img, const QString& path) {
+void save(QImage img, const QString& path, const QString& call = {}) {
+    if (!call.isEmpty())
+        img.setText(QStringLiteral("Author"), call);
     if (!img.save(path, "PNG"))
         qFatal("cannot write %s", qPrintable(path));
 }
@@ -300,21 +304,29 @@ QByteArray ico(const QList<QImage>& images) {
 }  // namespace
 
 int main(int argc, char* argv[]) {
+    if (argc < 4) {
+        std::fprintf(stderr, "usage: %s OUTPUT_DIR CALL_SIGN SIZE...\n", argv[0]);
+        return 2;
+    }
     qputenv("QT_QPA_PLATFORM", "offscreen");
+    // the same pictures whatever scale the desktop of whoever builds is set to
+    for (const char* scaling : {"QT_SCALE_FACTOR", "QT_SCREEN_SCALE_FACTORS", "QT_FONT_DPI"})
+        qunsetenv(scaling);
     QGuiApplication app(argc, argv);
-    const QString dir = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral(".");
-    const QString call = argc > 2 ? QString::fromLocal8Bit(argv[2]) : QStringLiteral("IZ0VEL");
+    const QString dir = QString::fromLocal8Bit(argv[1]);
+    const QString call = QString::fromUtf8(argv[2]);
 
     QList<QImage> icons;
-    for (int size : velmora::kIconSizes) {
+    for (int i = 3; i < argc; ++i) {
+        const int size = QByteArray(argv[i]).toInt();
         icons << icon(call, size);
-        save(icons.last(), dir + QStringLiteral("/velmora-%1.png").arg(size));
+        save(icons.last(), dir + QStringLiteral("/velmora-%1.png").arg(size), call);
     }
     QFile icoFile(dir + "/velmora.ico");
     if (!icoFile.open(QIODevice::WriteOnly) || icoFile.write(ico(icons)) < 0)
         qFatal("cannot write velmora.ico");
-    save(house(call, 1), dir + "/house.png");
-    save(house(call, 2), dir + "/house@2x.png");
+    save(house(call, 1), dir + "/house.png", call);
+    save(house(call, 2), dir + "/house@2x.png", call);
     save(portrait(1), dir + "/portrait.png");
     save(portrait(2), dir + "/portrait@2x.png");
     return 0;

@@ -8,12 +8,16 @@
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolTip>
 
+#include <random>
+
+#include "geometry/longpath.h"
 #include "mainwindow/form1.h"
 #include "modal_watcher.h"
 #include "settings/build_settings.h"
@@ -52,6 +56,9 @@ private slots:
     void startsWithTheCommandLinesLocators();
     void resultsTellMoreOnHover_data();
     void resultsTellMoreOnHover();
+    void longPathMilesAreTheLibrarys_data();
+    void longPathMilesAreTheLibrarys();
+    void longPathMilesOverASeededSweep();
     void noBrowserIsToldWithTheAddress_data();
     void noBrowserIsToldWithTheAddress();
     void mistypedLocatorGetsAHint_data();
@@ -68,6 +75,8 @@ private:
     }
     void typeLocators(const QString& home, const QString& dx);
     QString hover(const char* name);
+    // The long path's miles as the distance's tooltip gives them; -1 without a long path.
+    int tooltipLongMiles();
 
     Form1* form_ = nullptr;
     WindowFixture env_;
@@ -536,6 +545,51 @@ void Form1Test::resultsTellMoreOnHover() {
         if (i < 3)  // a caption shows its tip as the number does: no need to wait for it too
             QCOMPARE(hover(names[i]), tip);
         QCOMPARE(control<QLabel>(names[i])->accessibleDescription(), tip);
+    }
+}
+
+int Form1Test::tooltipLongMiles() {
+    static const QRegularExpression longPath(QStringLiteral("^Percorso lungo: \\d+ km, (\\d+) mi$"),
+                                             QRegularExpression::MultilineOption);
+    const QRegularExpressionMatch m = longPath.match(control<QLabel>("SSQRB")->toolTip());
+    return m.hasMatch() ? m.captured(1).toInt() : -1;
+}
+
+void Form1Test::longPathMilesAreTheLibrarys_data() {
+    QTest::addColumn<QString>("home");
+    QTest::addColumn<QString>("dx");
+    QTest::addColumn<int>("miles");
+    // 38849 km and 20768 km converted would give one mile more than their arcs do
+    QTest::newRow("JN61FV-JO62QM") << "JN61FV" << "JO62QM" << 24139;
+    QTest::newRow("nearly antipodal") << "JN61FV" << "AE18QC" << 12904;
+    QTest::newRow("Rome to New England") << "JN61FV" << "FN31PR" << 20689;
+    QTest::newRow("across the 180th meridian") << "QF56OD" << "BL11BH" << 19801;
+    QTest::newRow("neighbours") << "JN61FV" << "JN61FW" << 24872;
+}
+
+void Form1Test::longPathMilesAreTheLibrarys() {
+    QFETCH(QString, home);
+    QFETCH(QString, dx);
+    QFETCH(int, miles);
+    typeLocators(home, dx);
+    QTest::keyClick(control<QLineEdit>("DxLocator"), Qt::Key_Return);
+    QCOMPARE(tooltipLongMiles(), miles);
+    const double library = ComputeLongPath(DecodeLocator(home.toStdString()), DecodeLocator(dx.toStdString())).Miles;
+    QCOMPARE(double(miles), library);
+}
+
+void Form1Test::longPathMilesOverASeededSweep() {
+    std::mt19937 rng(20261226);
+    auto pick = [&](const char* from, int n) { return QChar(from[std::uniform_int_distribution<int>(0, n - 1)(rng)]); };
+    auto locator = [&] {
+        return QString() + pick("ABCDEFGHIJKLMNOPQR", 18) + pick("ABCDEFGHIJKLMNOPQR", 18) + pick("0123456789", 10) +
+               pick("0123456789", 10) + pick("ABCDEFGHIJKLMNOPQRSTUVWX", 24) + pick("ABCDEFGHIJKLMNOPQRSTUVWX", 24);
+    };
+    for (int i = 0; i < 2000; ++i) {
+        const QString home = locator(), dx = locator();
+        form_->typeAndCompute(home, dx);
+        const LongPathResult library = ComputeLongPath(DecodeLocator(home.toStdString()), DecodeLocator(dx.toStdString()));
+        QVERIFY2(tooltipLongMiles() == (library.HasDirection ? library.Miles : -1), qPrintable(home + " " + dx));
     }
 }
 

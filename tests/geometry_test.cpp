@@ -8,6 +8,7 @@
 #include "geometry/coordinate_report.h"
 #include "geometry/locator.h"
 #include "geometry/qrb.h"
+#include "geometry/window_field.h"
 
 using namespace velmora;
 
@@ -198,17 +199,55 @@ TEST_P(Report, BuildsTheBox) {
     const auto& c = GetParam();
     const ReportBox box = CoordinateReport(c.coords, c.homeText);
     if (c.text.empty()) {
-        EXPECT_EQ(box.icon, 16);
+        EXPECT_EQ(box.icon, kBoxCritical);
         EXPECT_EQ(box.title, "Errore !!!");
         EXPECT_EQ(box.text, kErrorText);
     } else {
-        EXPECT_EQ(box.icon, 64);
+        EXPECT_EQ(box.icon, kBoxInformation);
         EXPECT_EQ(box.title, "Coordinate...");
         EXPECT_EQ(box.text, c.text);
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, Report, testing::ValuesIn(kReportCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+
+namespace {
+
+struct HintCase {
+    const char* name;
+    const char* text;
+    int position;  // 0: no hint
+    LocatorExpected expected;
+};
+
+const HintCase kHintCases[] = {
+    {"FourCharacters", "JN61", 0, {}},
+    {"SixCharactersEitherCase", "jn61fv", 0, {}},
+    {"Empty", "", 1, LocatorExpected::FieldLetter},
+    {"FieldAloneIsNoLocatorYet", "JN", 3, LocatorExpected::SquareDigit},
+    {"StopsInTheSquare", "JN6", 4, LocatorExpected::SquareDigit},
+    {"FieldLetterBeyondR", "JS61FV", 2, LocatorExpected::FieldLetter},
+    {"SubsquareLetterBeyondX", "JN61FY", 6, LocatorExpected::SubsquareLetter},
+    {"EightCharactersAreMoreThanTheFieldTakes", "JN61FV45", 7, LocatorExpected::End},
+    {"OnlyTheFirstSixAreParsed", "JN61F?xx", 6, LocatorExpected::SubsquareLetter},
+};
+
+class FieldHint : public testing::TestWithParam<HintCase> {};
+
+TEST_P(FieldHint, SaysWhatBelongsWhere) {
+    const auto& c = GetParam();
+    const auto hint = FieldLocatorHint(c.text);
+    ASSERT_EQ(hint.has_value(), c.position != 0);
+    if (hint) {
+        EXPECT_EQ(hint->position, c.position);
+        EXPECT_EQ(hint->expected, c.expected);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, FieldHint, testing::ValuesIn(kHintCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

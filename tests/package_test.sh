@@ -17,13 +17,14 @@ dpkg-deb -f "$deb" Depends | grep -q libqt6widgets6 || fail "shlibdeps found no 
 # the window is laid out for these fonts: without them its texts are clipped
 dpkg-deb -f "$deb" Depends | grep -qE '(^|, )fonts-liberation(,|$)' || fail "no dependency on the fonts"
 dpkg-deb -x "$deb" "$work/root"
-for f in usr/bin/Velmora usr/share/applications/$id.desktop usr/share/metainfo/$id.metainfo.xml \
-    usr/share/icons/hicolor/32x32/apps/$id.png usr/share/man/man1/Velmora.1.gz \
+for f in usr/bin/Velmora usr/bin/velmora-qrb usr/share/applications/$id.desktop usr/share/metainfo/$id.metainfo.xml \
+    usr/share/icons/hicolor/32x32/apps/$id.png usr/share/man/man1/Velmora.1.gz usr/share/man/man1/velmora-qrb.1.gz \
     usr/share/doc/velmora/copyright usr/share/doc/velmora/changelog.Debian.gz; do
     [[ -e $work/root/$f ]] || fail "package lacks $f"
 done
 grep -qE '^License: [^ ]+$' "$work/root/usr/share/doc/velmora/copyright" || fail "copyright names no licence"
-echo "ok: $(basename "$deb") holds the program, its entry, icon and metainfo"
+"$work/root/usr/bin/velmora-qrb" JN61FV FN31PR | grep -q '^QRB JN61FV - FN31PR: 6736 km' || fail "velmora-qrb"
+echo "ok: $(basename "$deb") holds the programs, their manual pages, the entry, icon and metainfo"
 
 source "$here/../scripts/xsession.sh"
 xsession_start

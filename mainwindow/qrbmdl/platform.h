@@ -33,7 +33,14 @@ public:
     /// missing or ends with an error status, which may be after this call has returned
     /// (xdg-open may wait for the browser it starts). It never runs for a handler that opened.
     virtual void ShellExecuteA(NativeWindow owner, const char* verb, const char* file, const char* parameters,
-                               const char* directory, int showCommand, std::function<void()> failed = {}) = 0;
+                               const char* directory, int showCommand, std::function<void()> failed) = 0;
+
+    /// The same where nobody waits for a failure: a default argument of the virtual call
+    /// would be the caller's static type's, not the implementation's.
+    void ShellExecuteA(NativeWindow owner, const char* verb, const char* file, const char* parameters,
+                       const char* directory, int showCommand) {
+        ShellExecuteA(owner, verb, file, parameters, directory, showCommand, {});
+    }
 };
 
 /// The Windows implementation: user32 and shell32 themselves (platform_win32.cpp, built on

@@ -9,15 +9,6 @@
 
 namespace velmora {
 
-#ifdef _WIN32
-// Before the native window exists Qt takes the client area for the whole window; once it
-// is made, unshown, Qt knows the frame Windows gives it, and move() places that frame.
-std::optional<QMargins> RequestFrameExtents(QWidget* window) {
-    window->winId();
-    return std::nullopt;
-}
-#endif
-
 namespace QRBmdl {
 namespace {
 

@@ -9,7 +9,8 @@ namespace velmora {
 DefaultButtonKeys::DefaultButtonKeys(QWidget* window, QPushButton* defaultButton)
     : QObject(window), window_(window), defaultButton_(defaultButton) {
     defaultButton_->setDefault(true);
-    // a focused command button takes Enter itself, as in the old toolkit
+    // a focused command button takes Enter itself, as in the old toolkit; only the buttons
+    // that exist now are found, so the window makes this after its last button
     for (QPushButton* b : window_->findChildren<QPushButton*>())
         b->setAutoDefault(true);
     window_->installEventFilter(this);

@@ -9,7 +9,8 @@ namespace velmora {
 
 /// Qt leaves Enter to dialogs and closes dialogs on Esc; the old windows pressed their
 /// default button on Enter (unless a command button had the focus, which takes Enter
-/// itself) and ignored Esc. Installed on a window, this gives it that behaviour.
+/// itself) and ignored Esc. Installed on a window, this gives it that behaviour. Make it
+/// after the window's last push button: the buttons made later do not take Enter.
 class DefaultButtonKeys : public QObject {
 public:
     DefaultButtonKeys(QWidget* window, QPushButton* defaultButton);

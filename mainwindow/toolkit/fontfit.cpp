@@ -16,7 +16,7 @@
 
 #include <algorithm>
 
-#include "focuslosstextbox.h"
+#include "textbox.h"
 #include "linecontrol.h"
 
 namespace velmora {
@@ -146,7 +146,7 @@ bool holdsText(const QWidget* w) {
         return !b->text().isEmpty();
     if (const auto* g = qobject_cast<const QGroupBox*>(w))
         return !g->title().isEmpty();
-    if (const auto* t = qobject_cast<const FocusLossTextBox*>(w))
+    if (const auto* t = qobject_cast<const TextBox*>(w))
         return !t->widestText().isEmpty();
     return false;
 }
@@ -158,7 +158,7 @@ bool fits(QWidget* w) {
         return buttonFits(b);
     if (const auto* g = qobject_cast<const QGroupBox*>(w))
         return groupCaptionFits(g);
-    if (const auto* t = qobject_cast<const FocusLossTextBox*>(w))
+    if (const auto* t = qobject_cast<const TextBox*>(w))
         return t->showsWidestText();
     return true;
 }

@@ -119,11 +119,10 @@ void SetColor(QWidget* w, QPalette::ColorRole role, const QColor& color) {
     w->setPalette(p);
 }
 
-void ShowMessageBox(QWidget* parent, const QString& text, const QString& title, int icon) {
+void ShowMessageBox(QWidget* parent, const QString& text, const QString& title, QMessageBox::Icon icon) {
     QString shown = text;
     shown.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    QMessageBox box(icon == 16 ? QMessageBox::Critical : QMessageBox::Information, title, shown, QMessageBox::Ok,
-                    parent);
+    QMessageBox box(icon, title, shown, QMessageBox::Ok, parent);
     box.setObjectName(QStringLiteral("MessageBox"));
     box.setTextFormat(Qt::PlainText);
     box.setAccessibleName(title);
@@ -132,7 +131,8 @@ void ShowMessageBox(QWidget* parent, const QString& text, const QString& title, 
     box.setFont(parent ? parent->font() : DefaultDesignFont());
     for (QAbstractButton* b : box.buttons())
         b->setIcon(QIcon());
-    CrispMessageIcon crisp(&box, icon == 16 ? QStyle::SP_MessageBoxCritical : QStyle::SP_MessageBoxInformation);
+    CrispMessageIcon crisp(&box, icon == QMessageBox::Critical ? QStyle::SP_MessageBoxCritical
+                                                              : QStyle::SP_MessageBoxInformation);
     box.exec();
 }
 

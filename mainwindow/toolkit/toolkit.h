@@ -3,12 +3,13 @@
 #pragma once
 
 #include <QFont>
+#include <QMessageBox>
 #include <QPalette>
 #include <QWidget>
 
 #include "clickonchangecheckbox.h"
 #include "defaultbuttonkeys.h"
-#include "focuslosstextbox.h"
+#include "textbox.h"
 #include "fontfit.h"
 #include "linecontrol.h"
 #include "picturebox.h"
@@ -32,8 +33,8 @@ W* Named(W* w, const char* name) {
 /// Sets one colour of a control's palette, leaving the others as they are.
 void SetColor(QWidget* w, QPalette::ColorRole role, const QColor& color);
 
-/// A modal message box with one OK button. icon: 16 critical, 64 information. A lone
+/// A modal message box with one OK button and the icon, Critical or Information. A lone
 /// carriage return breaks the line.
-void ShowMessageBox(QWidget* parent, const QString& text, const QString& title, int icon);
+void ShowMessageBox(QWidget* parent, const QString& text, const QString& title, QMessageBox::Icon icon);
 
 }  // namespace velmora

@@ -3,12 +3,15 @@
 #include <QGuiApplication>
 #include <QImageReader>
 #include <QLabel>
+#include <QProcess>
 #include <QSet>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include "infowindow/infofrm.h"
 #include "mainwindow/form1.h"
 #include "resources/pictures.h"
+#include "settings/build_settings.h"
 #include "window_fixture.h"
 
 using namespace velmora;
@@ -24,6 +27,24 @@ QImage pixels(const QImage& img) {
 }
 
 QImage picture(const QString& name) { return pixels(QImage(QStringLiteral(":/velmora/") + name)); }
+
+// The pictures drawn from the call sign, which they carry as their "Author" text too.
+QStringList callSignPictures() {
+    QStringList names{QStringLiteral("house.png"), QStringLiteral("house@2x.png")};
+    for (int size : kIconSizes)
+        names << QStringLiteral("velmora-%1.png").arg(size);
+    return names;
+}
+
+// Draws every picture for the call sign into dir with the build's own drawing program.
+bool draw(const QString& dir, const QString& call) {
+    QStringList arguments{dir, call};
+    for (int size : kIconSizes)
+        arguments << QString::number(size);
+    QProcess drawing;
+    drawing.start(QStringLiteral(VELMORA_DRAW_PICTURES), arguments);
+    return drawing.waitForFinished(120000) && drawing.exitStatus() == QProcess::NormalExit && drawing.exitCode() == 0;
+}
 
 QSet<QRgb> coloursOf(const QImage& img) {
     QSet<QRgb> colours;
@@ -43,6 +64,8 @@ private slots:
     void drawnWithinTheirPalettes_data();
     void drawnWithinTheirPalettes();
     void programFileIconHoldsEverySize();
+    void picturesShowTheBuildsCallSign();
+    void anotherCallSignIsDrawnWhereTheCallSignGoes();
     void iconOffersEachDrawnSize_data();
     void iconOffersEachDrawnSize();
     void windowsShowTheImageOfTheirScale_data();
@@ -84,13 +107,42 @@ void PicturesTest::drawnWithinTheirPalettes() {
 }
 
 void PicturesTest::programFileIconHoldsEverySize() {
-    QImageReader ico(QStringLiteral(VELMORA_RESOURCES_DIR "/velmora.ico"));
+    QImageReader ico(QStringLiteral(VELMORA_PICTURES_DIR "/velmora.ico"));
     QCOMPARE(ico.imageCount(), int(std::size(kIconSizes)));
     for (int i = 0; i < ico.imageCount(); ++i) {
         QVERIFY(ico.jumpToImage(i));
         const QImage img = pixels(ico.read());
         QCOMPARE(img.width(), kIconSizes[i]);
         QCOMPARE(img, picture(QStringLiteral("velmora-%1.png").arg(kIconSizes[i])));
+    }
+}
+
+void PicturesTest::picturesShowTheBuildsCallSign() {
+    for (const QString& name : callSignPictures())
+        QCOMPARE(QImage(QStringLiteral(":/velmora/") + name).text(QStringLiteral("Author")),
+                 QString::fromUtf8(VELMORA_AUTHOR_CALL));
+    // and they are what the drawing program makes of it, every pixel
+    QTemporaryDir own;
+    QVERIFY(draw(own.path(), QString::fromUtf8(VELMORA_AUTHOR_CALL)));
+    for (const QString& name : callSignPictures())
+        QCOMPARE(pixels(QImage(own.filePath(name))), picture(name));
+}
+
+void PicturesTest::anotherCallSignIsDrawnWhereTheCallSignGoes() {
+    const QString other = QString::fromUtf8(VELMORA_AUTHOR_CALL) == "IK0ABC" ? "IZ9ZZZ" : "IK0ABC";
+    QTemporaryDir dir;
+    QVERIFY(draw(dir.path(), other));
+    for (const QString& name : callSignPictures()) {
+        const QImage drawn(dir.filePath(name));
+        QCOMPARE(drawn.text(QStringLiteral("Author")), other);
+        const bool lettered = !name.startsWith("velmora-16") && !name.startsWith("velmora-24");
+        QCOMPARE(pixels(drawn) != picture(name), lettered);  // the two smallest icons have no room for it
+    }
+    // the house changes in the call sign's line above the roof alone
+    for (int scale : {1, 2}) {
+        const QString name = scale == 1 ? "house.png" : "house@2x.png";
+        const QRect belowTheCall(0, 18 * scale, 113 * scale, 84 * scale);
+        QCOMPARE(pixels(QImage(dir.filePath(name))).copy(belowTheCall), picture(name).copy(belowTheCall));
     }
 }
 

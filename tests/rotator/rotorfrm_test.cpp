@@ -17,6 +17,8 @@
 #include "fake_rotctld.h"
 #include "geometry/window_field.h"
 #include "mainwindow/form1.h"
+#include "mapwindow/mapcanvas.h"
+#include "mapwindow/mappafrm.h"
 #include "rotator/client.h"
 #include "rotorwindow/rotorfrm.h"
 #include "window_fixture.h"
@@ -79,6 +81,7 @@ private slots:
     void serversThatFailGiveTheirMessageWhileBothWindowsRespond();
     void keepsTheAddressAndTheOffset();
     void theMainWindowOpensOneOwnedWindowAndNeverTurns();
+    void theMapDrawsTheBeamWhileConnected();
 
 private:
     QTemporaryDir settingsDir_;
@@ -304,6 +307,30 @@ void RotoreFrmTest::theMainWindowOpensOneOwnedWindowAndNeverTurns() {
     QTest::qWait(1200);  // two polls: a turn would have gone out by now
     for (const std::string& line : server.received())
         QVERIFY2(line.rfind("P ", 0) != 0, line.c_str());
+    form.close();
+    QCOMPARE(fixture_.programEnds, 1);
+}
+
+void RotoreFrmTest::theMapDrawsTheBeamWhileConnected() {
+    FakeRotctld server(FakeRotctld::Rotator("-180.000000", "450.000000"));
+    fixture_.reset();
+    Form1 form(fixture_.platform);
+    form.show();
+    form.typeAndCompute(QStringLiteral("JN61FV"), QStringLiteral("FN31PR"));
+    // the map opened first, the rotator second: the beam must follow either way round
+    Control<QAction>(&form, "mnuMappa")->trigger();
+    Control<QAction>(&form, "mnuRotore")->trigger();
+    auto* map = form.findChild<MappaFrm*>();
+    auto* w = form.findChild<RotoreFrm*>(QStringLiteral("RotoreFrm"));
+    QVERIFY(map && w);
+    auto* canvas = Control<MapCanvas>(map, "MapArea");
+    QVERIFY(canvas->scene(400, 400).beam.empty());
+
+    typeAddress(w, local(server.port()));
+    click(w, "Collega");
+    QTRY_VERIFY_WITH_TIMEOUT(!canvas->scene(400, 400).beam.empty(), kAnswerMs);
+    click(w, "Scollega");
+    QTRY_VERIFY_WITH_TIMEOUT(canvas->scene(400, 400).beam.empty(), kAnswerMs);
     form.close();
     QCOMPARE(fixture_.programEnds, 1);
 }

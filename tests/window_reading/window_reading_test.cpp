@@ -164,12 +164,14 @@ void WindowReadingTest::computeTyped(const QString& home, const QString& dx) {
 
 void WindowReadingTest::oddTextsAreReadAsTheModelAndTheToolReadThem() {
     std::mt19937 rng(20261224);
-    std::vector<std::string> texts;
-    std::string batch = "JN61FV JN61FV\n";  // a plain first line: the tool looks for byte-order marks there
-    for (int i = 0; i < 1000; ++i) {
+    // first two whose character beyond U+FFFF comes as one key carrying a surrogate pair,
+    // at the end of the limit and at the start: Q3šÀ𐐨 and 𐐀ıW
+    std::vector<std::string> texts = {"Q3\xC5\xA1\xC3\x80\xF0\x90\x90\xA8", "\xF0\x90\x90\x80\xC4\xB1W"};
+    for (int i = 0; i < 1000; ++i)
         texts.push_back(oddText(rng));
-        batch += texts.back() + " JN61FV\n";
-    }
+    std::string batch = "JN61FV JN61FV\n";  // a plain first line: the tool looks for byte-order marks there
+    for (const std::string& text : texts)
+        batch += text + " JN61FV\n";
     const std::vector<std::string> rows = [&] {
         std::vector<std::string> lines;
         std::istringstream in(runTsv(batch));

@@ -1,4 +1,4 @@
-#include "focuslosstextbox.h"
+#include "textbox.h"
 
 #include <QApplication>
 #include <QFocusEvent>
@@ -16,12 +16,12 @@ constexpr int kLineEditMargin = 2;
 
 }  // namespace
 
-FocusLossTextBox::FocusLossTextBox(QWidget* parent) : QLineEdit(parent) {
-    connect(this, &QLineEdit::textChanged, this, &FocusLossTextBox::keepWholeCharacters);
-    connect(this, &QLineEdit::textChanged, this, &FocusLossTextBox::placeText);
+TextBox::TextBox(QWidget* parent) : QLineEdit(parent) {
+    connect(this, &QLineEdit::textChanged, this, &TextBox::keepWholeCharacters);
+    connect(this, &QLineEdit::textChanged, this, &TextBox::placeText);
 }
 
-QString FocusLossTextBox::widestText() const {
+QString TextBox::widestText() const {
     const QFontMetricsF m(font());
     QString widest;
     for (const QString& alphabet : alphabets_) {
@@ -34,7 +34,7 @@ QString FocusLossTextBox::widestText() const {
     return widest;
 }
 
-bool FocusLossTextBox::showsWidestText() const {
+bool TextBox::showsWidestText() const {
     const QString widest = widestText();
     if (widest.isEmpty())
         return roomFor(0);
@@ -54,11 +54,11 @@ bool FocusLossTextBox::showsWidestText() const {
     return roomFor(lean + qRound(line.cursorToX(widest.size() - 1) + last));
 }
 
-int FocusLossTextBox::leftOverhang(const QString& text) const {
+int TextBox::leftOverhang(const QString& text) const {
     return text.isEmpty() ? 0 : qMax(0, qCeil(-QFontMetricsF(font()).tightBoundingRect(text).left()));
 }
 
-qreal FocusLossTextBox::naturalWidth(const QString& text) const {
+qreal TextBox::naturalWidth(const QString& text) const {
     // as QLineEdit lays it out: the last glyph's overhang counts, the first's not
     QTextLayout layout(text, font());
     layout.beginLayout();
@@ -67,18 +67,18 @@ qreal FocusLossTextBox::naturalWidth(const QString& text) const {
     return line.naturalTextWidth();
 }
 
-bool FocusLossTextBox::fitsInside(const QString& text) const {
+bool TextBox::fitsInside(const QString& text) const {
     return roomFor(leftOverhang(text) + qRound(naturalWidth(text)));
 }
 
-bool FocusLossTextBox::roomFor(int width) const {
+bool TextBox::roomFor(int width) const {
     QStyleOptionFrame opt;
     initStyleOption(&opt);
     const QRect inside = style()->subElementRect(QStyle::SE_LineEditContents, &opt, this);
     return width <= inside.width() && QFontMetrics(font()).height() <= inside.height();
 }
 
-void FocusLossTextBox::placeText() {
+void TextBox::placeText() {
     // QLineEdit keeps a margin inside its frame on either side and one pixel for the cursor
     // after the text, more than a six-character field has room for, and scrolls the text
     // otherwise: the first letter lost its left stroke. A text that fits between the frame's
@@ -91,18 +91,18 @@ void FocusLossTextBox::placeText() {
         setTextMargins(margins);
 }
 
-void FocusLossTextBox::changeEvent(QEvent* event) {
+void TextBox::changeEvent(QEvent* event) {
     QLineEdit::changeEvent(event);
     if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange)
         placeText();
 }
 
-void FocusLossTextBox::resizeEvent(QResizeEvent* event) {
+void TextBox::resizeEvent(QResizeEvent* event) {
     QLineEdit::resizeEvent(event);
     placeText();
 }
 
-void FocusLossTextBox::focusOutEvent(QFocusEvent* event) {
+void TextBox::focusOutEvent(QFocusEvent* event) {
     QLineEdit::focusOutEvent(event);
     switch (event->reason()) {
     case Qt::PopupFocusReason:
@@ -116,7 +116,7 @@ void FocusLossTextBox::focusOutEvent(QFocusEvent* event) {
     }
 }
 
-void FocusLossTextBox::keepWholeCharacters() {
+void TextBox::keepWholeCharacters() {
     // the length limit counts UTF-16 units and may cut an emoji in half
     const QString t = text();
     if (t.size() == maxLength() && !t.isEmpty() && t.back().isHighSurrogate())

@@ -5,14 +5,17 @@
 
 namespace velmora {
 
-/// A text box with a LostFocus that fires only when the focus moves to another control of
-/// the window (Tab, Shift+Tab, a click), not when a menu opens or the window is deactivated.
-/// Typing and pasting stay within the maximum length without splitting a character.
-/// A text that fits between the frame's inner edges is shown whole, unscrolled.
-class FocusLossTextBox : public QLineEdit {
+/// The text box of the old designs, in the four ways a QLineEdit is not one:
+/// - LostFocus fires only when the focus moves to another control of the window (Tab,
+///   Shift+Tab, a click), not when a menu opens or the window is deactivated;
+/// - typing and pasting stay within the maximum length without splitting a character;
+/// - a text that fits between the frame's inner edges is shown whole, unscrolled;
+/// - it measures the ink of the texts it expects (the position alphabets), for the font
+///   fitting of FitFontsToBoxes.
+class TextBox : public QLineEdit {
     Q_OBJECT
 public:
-    explicit FocusLossTextBox(QWidget* parent = nullptr);
+    explicit TextBox(QWidget* parent = nullptr);
 
     /// The characters each position of the expected texts may hold, one string a position;
     /// font fitting (FitFontsToBoxes) sees to it that the widest text made of them fits.

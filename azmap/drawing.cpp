@@ -1,0 +1,430 @@
+#include "drawing.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+
+namespace velmora::azmap {
+namespace {
+
+constexpr double kRadPerDeg = std::numbers::pi / 180;
+constexpr double kKmPerDegree = kEarthRadiusKm * kRadPerDeg;
+// Close views get the finer outlines.
+constexpr double kCloseRadiusKm = 6000;
+// How many views the cache keeps: a few zoom steps back and forth.
+constexpr std::size_t kKeptViews = 8;
+
+// The text's width as drawn in a sans-serif face of that size, near enough to space labels.
+double textWidth(const std::string& text, double fontPx) {
+    const auto characters = std::count_if(text.begin(), text.end(), [](char c) { return (c & 0xC0) != 0x80; });
+    return 0.62 * fontPx * static_cast<double>(characters);
+}
+
+// A third of a pixel, rounded down to a power of two so that a window resized within an
+// octave keeps its projected land.
+double toleranceFor(double radiusKm, double radiusPx) {
+    const double wanted = radiusKm / std::max(radiusPx, 1.0) / 3;
+    return std::exp2(std::floor(std::log2(wanted)));
+}
+
+// Where the disc lies in the picture of a request.
+struct Disc {
+    Px centre;
+    double radiusPx;
+};
+
+Disc discOf(const MapRequest& r) {
+    const double side = std::min(r.width, r.height);
+    return {{r.width / 2.0, r.height / 2.0}, std::max(10.0, std::min(0.45 * side, side / 2 - r.marginPx))};
+}
+
+// The spacing of the range rings: 1, 2 or 5 times a power of ten, no more than eight rings.
+double ringStep(double radiusKm) {
+    double step = 1;
+    for (int i = 0; radiusKm / step > 8; ++i)
+        step *= (i % 3 == 1) ? 2.5 : 2;  // 1, 2, 5, 10, 20, 50, ...
+    return step;
+}
+
+// The latitudes and longitudes (degrees, east positive) a view can see.
+struct Extent {
+    double latMin, latMax, lonMin, lonMax;
+};
+
+Extent extentOf(LatLon home, double radiusKm) {
+    const double arc = radiusKm / kEarthRadiusKm;
+    const double deg = arc / kRadPerDeg;
+    Extent e{std::max(-90.0, home.lat - deg), std::min(90.0, home.lat + deg), -180, 180};
+    if (e.latMin <= -90 || e.latMax >= 90)
+        return e;  // a pole in view: every longitude
+    const double s = std::sin(arc) / std::cos(home.lat * kRadPerDeg);
+    if (s >= 1 || arc >= std::numbers::pi / 2)
+        return e;
+    const double dlon = std::asin(s) / kRadPerDeg;
+    return {e.latMin, e.latMax, home.lon - dlon, home.lon + dlon};
+}
+
+class Builder {
+public:
+    Builder(const MapRequest& request, const ProjectedLand& land)
+        : request_(request), frame_(request), projection_(request.home), land_(land),
+          lineClamp_(std::min(frame_.radiusKm() * 1.05, kClampKm)),
+          clip_(std::min(frame_.radiusKm(), lineClamp_ * (1 - 1e-6))),
+          tracer_(projection_, toleranceFor(frame_.radiusKm(), frame_.radiusPx()), lineClamp_) {}
+
+    MapScene build() {
+        s_.width = request_.width;
+        s_.height = request_.height;
+        s_.centre = frame_.centre();
+        s_.radiusPx = frame_.radiusPx();
+        landRings();
+        grid();
+        rings();
+        bearingScale();
+        stations();
+        beam();
+        return std::move(s_);
+    }
+
+private:
+    Px px(MapPoint km) const { return frame_.toPx(km); }
+    double scale() const { return frame_.radiusPx() / frame_.radiusKm(); }
+
+    void landRings() {
+        // Fewer points than the projection kept, for the painter's sake, with the same fill:
+        // points closer than half a pixel to the last one kept are left out, and a run of
+        // places on the rim (land beyond the view, pulled onto it) becomes one arc with the
+        // same total turn, which fills alike however it winds.
+        const double rim = land_.clampKm * (1 - 1e-7);
+        const double step = 2 * std::sqrt(0.5 / frame_.radiusPx());  // radians: a quarter pixel off
+        // The land is the polygons' fills, apart from one another; the one that holds the
+        // antipode fills the view less its land, so it is painted first, in the sea's colour,
+        // over a disc of land. Should the antipode be in more than one (an island in a lake),
+        // one fill of everything even-odd is right in any case.
+        std::size_t invertedGroups = 0;
+        for (std::size_t r = 0; r < land_.rings.size(); ++r)
+            invertedGroups += land_.inverted[r] && land_.group[r] == r;
+        const bool together = invertedGroups > 1;
+        s_.discIsLand = together ? land_.withRim : invertedGroups == 1;
+        if (invertedGroups == 1)
+            s_.land.push_back({{}, true});
+        std::map<std::size_t, std::size_t> groupOf;  // a group's first ring, its place in s_.land
+        for (std::size_t r = 0; r < land_.rings.size(); ++r) {
+            const auto& ring = land_.rings[r];
+            std::vector<Px> out;
+            out.reserve(ring.size() / 2);
+            std::size_t i = 0;
+            while (i < ring.size()) {
+                const MapPoint q = ring[i];
+                if (q.x * q.x + q.y * q.y < rim * rim) {
+                    const Px p = px(q);
+                    if (out.empty() || std::fabs(p.x - out.back().x) + std::fabs(p.y - out.back().y) >= 0.5)
+                        out.push_back(p);
+                    ++i;
+                    continue;
+                }
+                const double start = std::atan2(q.y, q.x);
+                double turn = 0, last = start;
+                for (++i; i < ring.size() && ring[i].x * ring[i].x + ring[i].y * ring[i].y >= rim * rim; ++i) {
+                    const double a = std::atan2(ring[i].y, ring[i].x);
+                    turn += std::remainder(a - last, 2 * std::numbers::pi);
+                    last = a;
+                }
+                const int n = std::max(1, static_cast<int>(std::ceil(std::fabs(turn) / step)));
+                for (int k = 0; k <= n; ++k) {
+                    const double a = start + turn * k / n;
+                    out.push_back(px({land_.clampKm * std::cos(a), land_.clampKm * std::sin(a)}));
+                }
+            }
+            if (out.size() < 3)
+                continue;
+            if (land_.inverted[r] && !together) {
+                s_.land[0].rings.push_back(std::move(out));
+                continue;
+            }
+            const auto [at, added] = groupOf.try_emplace(together ? 0 : land_.group[r], s_.land.size());
+            if (added)
+                s_.land.push_back({{}, together && land_.withRim});
+            s_.land[at->second].rings.push_back(std::move(out));
+        }
+    }
+
+    void addLine(std::vector<std::vector<Px>>& to, const std::vector<MapPoint>& km) {
+        for (const auto& piece : ClipToDisc(km, clip_)) {
+            std::vector<Px> out;
+            out.reserve(piece.size());
+            for (const MapPoint& q : piece)
+                out.push_back(px(q));
+            to.push_back(std::move(out));
+        }
+    }
+
+    void meridian(std::vector<std::vector<Px>>& to, double lon, double lat0, double lat1) {
+        std::vector<MapPoint> km{tracer_.place(UnitVector({lat0, lon}))};
+        tracer_.meridian(lon, lat0, lat1, km);
+        addLine(to, km);
+    }
+
+    void parallel(std::vector<std::vector<Px>>& to, double lat, double lon0, double lon1) {
+        std::vector<MapPoint> km{tracer_.place(UnitVector({lat, lon0}))};
+        tracer_.parallel(lat, lon0, lon1, km);
+        addLine(to, km);
+    }
+
+    // Whether a place is far enough inside the disc for a label centred there.
+    bool labelFits(MapPoint km, double marginPx) const {
+        return std::hypot(km.x, km.y) * scale() + marginPx < frame_.radiusPx();
+    }
+
+    void grid() {
+        const LatLon home = ToLatLon(request_.home);
+        const Extent e = extentOf(home, frame_.radiusKm());
+        const MapStyle& st = s_.style;
+        // the fields, 20 degrees of longitude by 10 of latitude, as far as the view reaches
+        const bool allLongitudes = e.lonMax - e.lonMin >= 360;
+        const double lonMid = (e.lonMin + e.lonMax) / 2, lonHalf = (e.lonMax - e.lonMin) / 2;
+        const auto seen = [&](double lon, double margin) {
+            return allLongitudes || std::fabs(std::remainder(lon - lonMid, 360)) <= lonHalf + margin;
+        };
+        const double latLow = std::max(-90.0, e.latMin - 1), latHigh = std::min(90.0, e.latMax + 1);
+        for (int i = 0; i < 18; ++i)
+            if (seen(-180 + 20.0 * i, 1))
+                meridian(s_.fieldLines, -180 + 20.0 * i, latLow, latHigh);
+        for (int j = 1; j < 18; ++j)
+            if (-90 + 10.0 * j >= latLow && -90 + 10.0 * j <= latHigh)
+                parallel(s_.fieldLines, -90 + 10.0 * j, allLongitudes ? -180 : e.lonMin - 1,
+                         allLongitudes ? 180 : e.lonMax + 1);
+        for (int i = 0; i < 18; ++i)
+            for (int j = 0; j < 18; ++j)
+                if (seen(-170 + 20.0 * i, 10) && -85 + 10.0 * j >= latLow - 5 && -85 + 10.0 * j <= latHigh + 5)
+                    fieldLabel(i, j);
+
+        // the squares, 2 by 1 degrees, once a square is big enough to be seen
+        const double degreePx = kKmPerDegree * scale();
+        if (degreePx < 12)
+            return;
+        const double lonFrom = std::floor(e.lonMin / 2) * 2, lonTo = std::ceil(e.lonMax / 2) * 2;
+        const double latFrom = std::floor(e.latMin), latTo = std::ceil(e.latMax);
+        for (double lon = lonFrom; lon <= lonTo; lon += 2)
+            if (std::fmod(std::fabs(lon + 180), 20) != 0)
+                meridian(s_.squareLines, lon, std::max(latFrom, -90.0), std::min(latTo, 90.0));
+        for (double lat = std::max(latFrom, -89.0); lat <= std::min(latTo, 89.0); lat += 1)
+            if (std::fmod(std::fabs(lat + 90), 10) != 0)
+                parallel(s_.squareLines, lat, lonFrom, lonTo);
+        if (degreePx < 3 * st.squareFontPx)
+            return;
+        for (double lon = lonFrom; lon < lonTo; lon += 2)
+            for (double lat = std::max(latFrom, -90.0); lat < std::min(latTo, 90.0); lat += 1)
+                squareLabel(lat, lon);
+    }
+
+    void fieldLabel(int i, int j) {
+        const double lon = -170 + 20.0 * i, lat = -85 + 10.0 * j;
+        const MapPoint at = projection_.forward(ToGeoPoint({lat, lon}));
+        const std::string text{static_cast<char>('A' + i), static_cast<char>('A' + j)};
+        const double font = s_.style.fieldFontPx;
+        if (!labelFits(at, font))
+            return;
+        // only where the field is wide and tall enough on this map to hold its name
+        const auto apart = [&](LatLon a, LatLon b) {
+            const MapPoint p = projection_.forward(ToGeoPoint(a)), q = projection_.forward(ToGeoPoint(b));
+            return std::hypot(p.x - q.x, p.y - q.y) * scale();
+        };
+        if (apart({lat - 4, lon}, {lat + 4, lon}) < 1.4 * font ||
+            apart({lat, lon - 8}, {lat, lon + 8}) < 1.4 * textWidth(text, font))
+            return;
+        s_.labels.push_back({px(at), text, LabelKind::Field});
+    }
+
+    void squareLabel(double lat, double lon) {
+        const LatLon centre{lat + 0.5, lon + 1};
+        const MapPoint at = projection_.forward(ToGeoPoint(centre));
+        const double font = s_.style.squareFontPx;
+        if (!labelFits(at, font))
+            return;
+        // a view across the 180th meridian counts its longitudes on beyond it
+        const LocatorEncode name = EncodeLocator({centre.lat, std::remainder(centre.lon, 360)}, 4);
+        if (!name)
+            return;
+        const MapPoint w = projection_.forward(ToGeoPoint({centre.lat, lon})),
+                       east = projection_.forward(ToGeoPoint({centre.lat, lon + 2}));
+        if (std::hypot(east.x - w.x, east.y - w.y) * scale() < 1.15 * textWidth(*name.text, font))
+            return;
+        s_.labels.push_back({px(at), *name.text, LabelKind::Square});
+    }
+
+    void rings() {
+        const double r = frame_.radiusKm();
+        const double step = ringStep(r);
+        for (double d = step; d < r * 0.97; d += step) {
+            s_.ringRadii.push_back(d * scale());
+            const std::string text = ItalianNumber(d, 0) + " km";
+            const double font = s_.style.labelFontPx;
+            const Px c = frame_.centre();
+            s_.labels.push_back({{c.x + 3 + textWidth(text, font) / 2, c.y - d * scale() - 0.7 * font}, text,
+                                 LabelKind::Ring});
+        }
+    }
+
+    void bearingScale() {
+        const Px c = frame_.centre();
+        const double r = frame_.radiusPx();
+        const double font = s_.style.labelFontPx;
+        for (int deg = 0; deg < 360; deg += 10) {
+            const double a = deg * kRadPerDeg, sx = std::sin(a), sy = -std::cos(a);
+            const double len = deg % 30 == 0 ? 8 : 4;
+            s_.ticks.push_back({{c.x + r * sx, c.y + r * sy}, {c.x + (r + len) * sx, c.y + (r + len) * sy}});
+            if (deg % 30 != 0)
+                continue;
+            // clear of the tick by its own half size in that direction, and in the picture
+            // however small it is
+            const std::string text = std::to_string(deg) + "\u00b0";
+            const double w = textWidth(text, font);
+            const double at = r + len + 3 + std::fabs(sx) * w / 2 + std::fabs(sy) * font / 2;
+            const double x = std::clamp(c.x + at * sx, w / 2 + 1, request_.width - w / 2 - 1);
+            const double y = std::clamp(c.y + at * sy, font / 2 + 1, request_.height - font / 2 - 1);
+            s_.labels.push_back({{x, y}, text, LabelKind::Bearing});
+        }
+    }
+
+    void stations() {
+        const MapStyle& st = s_.style;
+        s_.home = frame_.centre();
+        if (!request_.homeText.empty())
+            s_.labels.push_back({{s_.home->x + st.markerPx + 3, s_.home->y + st.markerPx + st.labelFontPx},
+                                 request_.homeText, LabelKind::Home});
+        if (!request_.dx)
+            return;
+        const MapPoint dx = projection_.forward(*request_.dx);
+        const double d = std::hypot(dx.x, dx.y);
+        if (d <= clip_) {
+            s_.dx = px(dx);
+            if (!request_.dxText.empty()) {
+                // beside the marker, on its left where the right would leave the picture
+                const double w = textWidth(request_.dxText, st.labelFontPx);
+                double x = s_.dx->x + st.markerPx + 3;
+                if (x + w > request_.width - 2)
+                    x = s_.dx->x - st.markerPx - 3 - w;
+                s_.labels.push_back({{x, s_.dx->y + st.markerPx + st.labelFontPx}, request_.dxText, LabelKind::Dx});
+            }
+        }
+        if (d < 0.5)
+            return;  // the same place: no path to draw
+        // The short path is the straight line out to the DX. The long one sets out the
+        // other way, reaches the rim (the antipode), and comes back in from the rim along
+        // the DX's own bearing.
+        const double ux = dx.x / d, uy = dx.y / d;
+        const double clip = frame_.radiusKm() * (1 + 1e-9);
+        for (const auto& piece : ClipToDisc({{0, 0}, dx}, clip))
+            s_.shortPath.push_back(toPx(piece));
+        for (const auto& piece : ClipToDisc({{0, 0}, {-ux * kRimKm, -uy * kRimKm}}, clip))
+            s_.longPath.push_back(toPx(piece));
+        for (const auto& piece : ClipToDisc({{ux * kRimKm, uy * kRimKm}, dx}, clip))
+            s_.longPath.push_back(toPx(piece));
+    }
+
+    std::vector<Px> toPx(const std::vector<MapPoint>& km) const {
+        std::vector<Px> out;
+        for (const MapPoint& q : km)
+            out.push_back(px(q));
+        return out;
+    }
+
+    void beam() { s_.beam = BeamWedge(request_); }
+
+    const MapRequest& request_;
+    MapFrame frame_;
+    Projection projection_;
+    const ProjectedLand& land_;
+    double lineClamp_, clip_;
+    Tracer tracer_;
+    MapScene s_;
+};
+
+}  // namespace
+
+double ClampRadius(double radiusKm) { return std::isnan(radiusKm) ? kRimKm : std::clamp(radiusKm, kMinRadiusKm, kRimKm); }
+
+LabelLook LookOf(const MapStyle& st, LabelKind kind) {
+    switch (kind) {
+    case LabelKind::Field: return {st.fieldLine, st.fieldFontPx, true, true};
+    case LabelKind::Square: return {st.squareLine, st.squareFontPx, false, true};
+    case LabelKind::Ring: return {st.ring, st.labelFontPx, false, true};
+    case LabelKind::Bearing: return {st.text, st.labelFontPx, false, true};
+    case LabelKind::Home: return {st.home, st.labelFontPx, true, false};
+    case LabelKind::Dx: return {st.dx, st.labelFontPx, true, false};
+    }
+    return {st.text, st.labelFontPx, false, true};
+}
+
+LandDetail DetailFor(double radiusKm) {
+    return radiusKm <= kCloseRadiusKm ? LandDetail::Close50m : LandDetail::World110m;
+}
+
+MapFrame::MapFrame(const MapRequest& request) {
+    const Disc d = discOf(request);
+    centre_ = d.centre;
+    radiusPx_ = d.radiusPx;
+    radiusKm_ = ClampRadius(request.radiusKm);
+    scale_ = radiusPx_ / radiusKm_;
+}
+
+const ProjectedLand& LandCache::get(GeoPoint home, double radiusKm) {
+    // the tolerance is a third of a pixel of a 1000-pixel picture: fine enough for any
+    // window, and the key stays the home and the zoom
+    const double r = ClampRadius(radiusKm);
+    const Key key{home.lat, home.lon, r};
+    if (auto it = kept_.find(key); it != kept_.end())
+        return it->second;
+    if (order_.size() == kKeptViews) {
+        kept_.erase(order_.front());
+        order_.erase(order_.begin());
+    }
+    order_.push_back(key);
+    const Projection projection(home);
+    return kept_[key] = ProjectLand(projection, Land(DetailFor(r)), r, toleranceFor(r, 450));
+}
+
+std::vector<Px> BeamWedge(const MapRequest& request) {
+    std::vector<Px> wedge;
+    if (!request.beamHeadingDeg)
+        return wedge;
+    const MapFrame frame(request);
+    const double width = std::clamp(request.beamWidthDeg, 1.0, 360.0);
+    const Px c = frame.centre();
+    const double r = frame.radiusPx();
+    const double from = *request.beamHeadingDeg - width / 2;
+    const int n = std::max(2, static_cast<int>(std::ceil(width / 2)));
+    if (width < 360)
+        wedge.push_back(c);
+    for (int i = 0; i <= n; ++i) {
+        const double a = (from + width * i / n) * kRadPerDeg;
+        wedge.push_back({c.x + r * std::sin(a), c.y - r * std::cos(a)});
+    }
+    return wedge;
+}
+
+MapScene BuildScene(const MapRequest& request, const ProjectedLand& land) { return Builder(request, land).build(); }
+
+MapScene BuildScene(const MapRequest& request) {
+    const double r = ClampRadius(request.radiusKm);
+    const Disc d = discOf(request);
+    const ProjectedLand land =
+        ProjectLand(Projection(request.home), Land(DetailFor(r)), r, toleranceFor(r, d.radiusPx));
+    return Builder(request, land).build();
+}
+
+std::string ItalianNumber(double value, int decimals) {
+    char buffer[64];
+    // to_chars, not printf: the program's locale must not change the map
+    const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, decimals);
+    if (ec != std::errc())
+        return {};
+    std::string text(buffer, end);
+    std::replace(text.begin(), text.end(), '.', ',');
+    if (text[0] == '-' && text.find_first_not_of("-0,") == std::string::npos)
+        text.erase(0, 1);  // no "-0,0"
+    return text;
+}
+
+}  // namespace velmora::azmap

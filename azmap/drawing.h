@@ -1,0 +1,179 @@
+// What a map shows, in the pixels of the picture, apart from any painter: the window, the
+// PNG and the SVG all draw this.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "land.h"
+#include "projection.h"
+#include "trace.h"
+
+namespace velmora::azmap {
+
+/// A colour as red, green, blue, 0..255 each.
+struct Rgb {
+    std::uint8_t r, g, b;
+};
+
+/// The look of every map, in pixels of the picture.
+struct MapStyle {
+    Rgb background{255, 255, 255};  ///< outside the disc, under the bearing scale
+    Rgb sea{170, 205, 232};         ///< "azzurro"
+    Rgb land{214, 226, 170};        ///< "verde salvia"
+    Rgb fieldLine{90, 110, 140};
+    Rgb squareLine{150, 165, 185};
+    Rgb ring{200, 70, 60};
+    Rgb text{30, 30, 30};
+    Rgb home{200, 0, 0};
+    Rgb dx{0, 70, 200};
+    Rgb shortPath{200, 0, 0};
+    Rgb longPath{120, 0, 160};
+    Rgb beam{255, 160, 0};          ///< drawn at beamAlpha over the map
+    std::uint8_t beamAlpha = 90;
+    double rimWidth = 1.5;
+    double fieldWidth = 0.8;
+    double squareWidth = 0.5;
+    double ringWidth = 0.8;
+    double pathWidth = 2;
+    double dashPx = 8;              ///< of the long path: dashes and gaps this long
+    double fieldFontPx = 10;
+    double squareFontPx = 9;
+    double labelFontPx = 11;        ///< rings, bearings, stations
+    double markerPx = 4;            ///< radius of the home and DX markers
+};
+
+/// A point of the picture: pixels from its top left corner, y downwards.
+struct Px {
+    double x, y;
+};
+
+/// Which text a label is, for its font and colour.
+enum class LabelKind { Field, Square, Ring, Bearing, Home, Dx };
+
+/// A text whose middle is at, except that station labels start there (at.x is their left
+/// edge); the baseline is 0.35 of the font's size below at.y.
+struct MapLabel {
+    Px at;
+    std::string text;  ///< UTF-8
+    LabelKind kind;
+};
+
+/// How a kind of label is written.
+struct LabelLook {
+    Rgb colour;
+    double fontPx;
+    bool bold;
+    bool centred;  ///< false: starts at the label's point
+};
+LabelLook LookOf(const MapStyle& style, LabelKind kind);
+
+/// One picture of the map.
+/// disc:       centre and radius in pixels; everything but the bearing scale and its labels
+///             lies inside it.
+/// discIsLand: the disc is painted in the land's colour, not the sea's (the antipode is on
+///             land).
+/// land:       groups of rings, painted in turn, each filled even-odd in the sea's or the
+///             land's colour; all within the disc.
+/// fieldLines, squareLines: the Maidenhead grid, already cut to the disc.
+/// ringRadii:  the range rings, pixels from the centre.
+/// ticks:      the bearing scale, a pair of ends each.
+/// shortPath, longPath: polylines, cut to the disc; the long path is dashed.
+/// beam:       the antenna's wedge, a closed polygon, or empty.
+struct MapScene {
+    int width = 0, height = 0;
+    Px centre{0, 0};
+    double radiusPx = 0;
+    MapStyle style;
+    struct LandGroup {
+        std::vector<std::vector<Px>> rings;
+        bool sea;
+    };
+    bool discIsLand = false;
+    std::vector<LandGroup> land;
+    std::vector<std::vector<Px>> fieldLines, squareLines;
+    std::vector<double> ringRadii;
+    std::vector<std::pair<Px, Px>> ticks;
+    std::vector<std::vector<Px>> shortPath, longPath;
+    std::vector<Px> beam;
+    std::optional<Px> home, dx;
+    std::vector<MapLabel> labels;
+};
+
+/// What to draw.
+/// home, dx:   classic signs (north and WEST positive); no dx for the map of home alone.
+/// homeText, dxText: the locators written beside the markers (UTF-8).
+/// radiusKm:   the distance at the rim, 300..kRimKm (values outside are brought inside).
+/// width, height: the picture in pixels; the disc's centre is its middle and its radius
+///             0.45 of the smaller side, the margin outside for the bearing scale.
+/// marginPx:   at least this much room around the disc, for the bearing scale's labels on
+///             a small picture (the disc's radius is then less than 0.45 of the side).
+/// beamHeadingDeg, beamWidthDeg: the antenna's wedge, degrees clockwise from north; none
+///             without a heading.
+struct MapRequest {
+    GeoPoint home{0, 0};
+    std::string homeText;
+    std::optional<GeoPoint> dx;
+    std::string dxText;
+    double radiusKm = kRimKm;
+    int width = 1000, height = 1000;
+    double marginPx = 0;
+    std::optional<double> beamHeadingDeg;
+    double beamWidthDeg = 30;
+};
+
+/// The closest view: 300 km from home to the rim.
+inline constexpr double kMinRadiusKm = 300;
+
+/// The view radius brought into kMinRadiusKm..kRimKm; NaN gives the whole Earth.
+double ClampRadius(double radiusKm);
+
+/// The outlines for a view: 1:50m up to this radius, 1:110m beyond.
+LandDetail DetailFor(double radiusKm);
+
+/// Keeps the projected land of the last views, so that redrawing the same home at the same
+/// zoom costs only the drawing. Not thread-safe.
+class LandCache {
+public:
+    /// The land for a view of home at radiusKm, projected on first use.
+    const ProjectedLand& get(GeoPoint home, double radiusKm);
+
+private:
+    using Key = std::tuple<double, double, double>;
+    std::map<Key, ProjectedLand> kept_;
+    std::vector<Key> order_;  // oldest first
+};
+
+/// Builds the picture: land, sea, grid, rings, scale, stations and paths.
+MapScene BuildScene(const MapRequest& request, const ProjectedLand& land);
+
+/// The same, with the land projected on the spot.
+MapScene BuildScene(const MapRequest& request);
+
+/// The beam's wedge alone, as BuildScene draws it: a closed polygon from the centre out to
+/// the rim, empty without a heading. A width of 360 degrees or more is the whole disc.
+std::vector<Px> BeamWedge(const MapRequest& request);
+
+/// The geometry of a picture of a request: where a pixel is on the map plane and back.
+class MapFrame {
+public:
+    explicit MapFrame(const MapRequest& request);
+    Px toPx(MapPoint km) const { return {centre_.x + km.x * scale_, centre_.y - km.y * scale_}; }
+    MapPoint toKm(Px px) const { return {(px.x - centre_.x) / scale_, (centre_.y - px.y) / scale_}; }
+    Px centre() const { return centre_; }
+    double radiusPx() const { return radiusPx_; }
+    double radiusKm() const { return radiusKm_; }
+
+private:
+    Px centre_;
+    double radiusPx_, radiusKm_, scale_;
+};
+
+/// A number as an Italian writes it: a decimal comma, no thousands separator ("6753,1").
+std::string ItalianNumber(double value, int decimals);
+
+}  // namespace velmora::azmap

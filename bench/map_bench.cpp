@@ -1,0 +1,95 @@
+// The map's costs: a redraw of the window's map (1:50m land, 800x800) from its projected
+// land, the projection a zoom step costs, and velmora-qrb --map's 1000-pixel PNG.
+// Run on one core: taskset -c 2 build/release/bench/map_bench
+#include <benchmark/benchmark.h>
+
+#include <QBuffer>
+#include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
+
+#include "azmap/drawing.h"
+#include "geometry/locator.h"
+#include "mapdraw/mapdraw.h"
+
+namespace {
+
+using namespace velmora;
+
+azmap::MapRequest request(int size, double radiusKm) {
+    azmap::MapRequest r;
+    r.home = DecodeLocator("JN61FV");
+    r.homeText = "JN61FV";
+    r.dx = DecodeLocator("JO65FR");
+    r.dxText = "JO65FR";
+    r.width = r.height = size;
+    r.radiusKm = radiusKm;
+    r.beamHeadingDeg = 10;
+    return r;
+}
+
+// What the window does when the map changes (stations, size): the scene from the land
+// already projected for this zoom, then the painting.
+void BM_WindowRedraw50m(benchmark::State& state) {
+    const azmap::MapRequest r = request(800, state.range(0));
+    azmap::LandCache cache;
+    const azmap::ProjectedLand& land = cache.get(r.home, r.radiusKm);
+    QImage image(800, 800, QImage::Format_ARGB32_Premultiplied);
+    for (auto _ : state) {
+        QPainter painter(&image);
+        mapdraw::Paint(painter, azmap::BuildScene(r, land));
+    }
+    state.counters["land_points"] = static_cast<double>(land.pointCount);
+}
+BENCHMARK(BM_WindowRedraw50m)->Arg(6000)->Arg(2000)->Arg(300)->Unit(benchmark::kMillisecond);
+
+// A repaint of the same scene (the beam turned, the window uncovered): the painting alone.
+void BM_WindowRepaint50m(benchmark::State& state) {
+    const azmap::MapRequest r = request(800, state.range(0));
+    azmap::LandCache cache;
+    const azmap::MapScene scene = azmap::BuildScene(r, cache.get(r.home, r.radiusKm));
+    QImage image(800, 800, QImage::Format_ARGB32_Premultiplied);
+    for (auto _ : state) {
+        QPainter painter(&image);
+        mapdraw::Paint(painter, scene);
+    }
+}
+BENCHMARK(BM_WindowRepaint50m)->Arg(6000)->Arg(2000)->Arg(300)->Unit(benchmark::kMillisecond);
+
+// A zoom step: the land projected afresh for the new radius (then kept).
+void BM_ZoomStepProjection50m(benchmark::State& state) {
+    const azmap::MapRequest r = request(800, state.range(0));
+    for (auto _ : state) {
+        azmap::LandCache cache;
+        benchmark::DoNotOptimize(cache.get(r.home, r.radiusKm).pointCount);
+    }
+}
+BENCHMARK(BM_ZoomStepProjection50m)->Arg(6000)->Arg(2000)->Arg(300)->Unit(benchmark::kMillisecond);
+
+// velmora-qrb --map FILE.png: the whole Earth at 1000 pixels, projected, drawn and encoded.
+void BM_ToolPng1000(benchmark::State& state) {
+    const azmap::MapRequest r = request(1000, azmap::kRimKm);
+    for (auto _ : state) {
+        const QImage image = mapdraw::Render(azmap::BuildScene(r));
+        QByteArray png;
+        QBuffer out(&png);
+        out.open(QIODevice::WriteOnly);
+        image.save(&out, "PNG");
+        benchmark::DoNotOptimize(png.size());
+    }
+}
+BENCHMARK(BM_ToolPng1000)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    // fonts for the labels, without a display
+    int qtArgc = 3;
+    char name[] = "map_bench", platform[] = "-platform", offscreen[] = "offscreen";
+    char* qtArgv[] = {name, platform, offscreen, nullptr};
+    QGuiApplication app(qtArgc, qtArgv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

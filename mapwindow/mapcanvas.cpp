@@ -1,0 +1,121 @@
+#include "mapcanvas.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+#include <QWheelEvent>
+
+#include <cmath>
+
+#include "mapdraw/mapdraw.h"
+
+namespace velmora {
+
+namespace {
+// A press and release this close together is a click, not a slip of the hand.
+constexpr double kClickSlopPx = 4;
+// Room for the bearing scale's labels round the disc in a window of any size.
+constexpr double kMarginPx = 40;
+}  // namespace
+
+MapCanvas::MapCanvas(QWidget* parent) : QWidget(parent) {
+    setMouseTracking(true);
+    setAttribute(Qt::WA_OpaquePaintEvent);  // the map covers every pixel
+    setMinimumSize(200, 200);
+    setCursor(Qt::CrossCursor);
+    setFocusPolicy(Qt::StrongFocus);  // the zoom keys reach the window through it
+}
+
+void MapCanvas::setRequest(const std::optional<azmap::MapRequest>& request) {
+    request_ = request;
+    scene_.reset();
+    update();
+}
+
+void MapCanvas::setRadiusKm(double radiusKm) {
+    radiusKm_ = azmap::ClampRadius(radiusKm);
+    update();
+}
+
+void MapCanvas::setBeam(std::optional<double> headingDeg, double widthDeg) {
+    beamHeading_ = headingDeg;
+    beamWidth_ = widthDeg;
+    update();
+}
+
+azmap::MapRequest MapCanvas::sized(int width, int height) const {
+    azmap::MapRequest r = request_.value_or(azmap::MapRequest{});
+    r.width = width;
+    r.height = height;
+    r.marginPx = kMarginPx;
+    r.radiusKm = radiusKm_;
+    r.beamHeadingDeg = beamHeading_;
+    r.beamWidthDeg = beamWidth_;
+    return r;
+}
+
+azmap::MapScene MapCanvas::scene(int width, int height) {
+    const azmap::MapRequest r = sized(width, height);
+    // the land is projected once per home and zoom; a repaint only draws it
+    return azmap::BuildScene(r, land_.get(r.home, r.radiusKm));
+}
+
+std::optional<azmap::MapPoint> MapCanvas::placeAt(QPointF position) const {
+    if (!request_)
+        return std::nullopt;
+    const azmap::MapFrame frame = this->frame();
+    const azmap::MapPoint km = frame.toKm({position.x(), position.y()});
+    if (std::hypot(km.x, km.y) > frame.radiusKm())
+        return std::nullopt;
+    return km;
+}
+
+void MapCanvas::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    if (!request_) {
+        painter.fillRect(rect(), palette().window());
+        painter.drawText(rect().adjusted(20, 20, -20, -20), Qt::AlignCenter | Qt::TextWordWrap,
+                         QStringLiteral("Nessun calcolo ancora: inserisci i due locator nella finestra principale "
+                                        "e premi \u00abEsegue Calcoli.\u00bb"));
+        return;
+    }
+    if (!scene_ || sceneSize_ != size() || sceneRadius_ != radiusKm_) {
+        scene_ = scene(width(), height());
+        sceneSize_ = size();
+        sceneRadius_ = radiusKm_;
+    } else {
+        scene_->beam = azmap::BeamWedge(sized(width(), height()));
+    }
+    mapdraw::Paint(painter, *scene_);
+}
+
+void MapCanvas::mousePressEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton)
+        pressedAt_ = event->position();
+}
+
+void MapCanvas::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton || !pressedAt_)
+        return;
+    const QPointF moved = event->position() - *pressedAt_;
+    pressedAt_.reset();
+    if (std::hypot(moved.x(), moved.y()) > kClickSlopPx)
+        return;
+    if (const auto place = placeAt(event->position()))
+        emit Click(*place);
+}
+
+void MapCanvas::mouseMoveEvent(QMouseEvent* event) { emit Hover(placeAt(event->position())); }
+
+void MapCanvas::leaveEvent(QEvent*) { emit Hover(std::nullopt); }
+
+void MapCanvas::wheelEvent(QWheelEvent* event) {
+    // 120 eighths of a degree a notch; a touchpad sends them a few at a time
+    wheelEighths_ += event->angleDelta().y();
+    const int steps = wheelEighths_ / 120;
+    wheelEighths_ -= steps * 120;
+    if (steps != 0)
+        emit Wheel(steps);
+    event->accept();
+}
+
+}  // namespace velmora

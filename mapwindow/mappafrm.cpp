@@ -1,0 +1,212 @@
+#include "mappafrm.h"
+
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QSettings>
+#include <QSpinBox>
+#include <QVBoxLayout>
+
+#include <cmath>
+#include <fstream>
+
+#include "azmap/svg.h"
+#include "geometry/maidenhead.h"
+#include "mainwindow/toolkit/toolkit.h"
+#include "mapdraw/mapdraw.h"
+#include "mapwindow/mapcanvas.h"
+
+namespace velmora {
+namespace {
+
+// One notch of the wheel, or one press of + or -, brings the rim this much closer.
+constexpr double kZoomStep = 1.25;
+constexpr int kDefaultBeamWidth = 30;
+const QSize kDefaultSize(640, 700);
+
+// The classic window keeps nothing; the map keeps its size, zoom and beam here.
+QSettings settings() {
+    return QSettings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Velmora"), QStringLiteral("Velmora"));
+}
+
+QString italian(double value, int decimals) { return QString::fromStdString(azmap::ItalianNumber(value, decimals)); }
+
+}  // namespace
+
+MappaFrm::MappaFrm(QWidget* owner) : QWidget(owner, Qt::Window) {
+    setObjectName(QStringLiteral("MappaFrm"));
+    setWindowTitle(QStringLiteral("Mappa"));
+    createControls();
+    QSettings s = settings();
+    resize(s.value(QStringLiteral("Mappa/dimensione"), kDefaultSize).toSize());
+    MapArea->setRadiusKm(s.value(QStringLiteral("Mappa/raggio"), azmap::kRimKm).toDouble());
+    BeamWidth->setValue(s.value(QStringLiteral("Mappa/fascio"), kDefaultBeamWidth).toInt());
+}
+
+MappaFrm::~MappaFrm() { keepSettings(); }
+
+void MappaFrm::createControls() {
+    MapArea = Named(new MapCanvas(this), "MapArea");
+    connect(MapArea, &MapCanvas::Hover, this, &MappaFrm::MapArea_Hover);
+    connect(MapArea, &MapCanvas::Click, this, &MappaFrm::MapArea_Click);
+    connect(MapArea, &MapCanvas::Wheel, this, &MappaFrm::MapArea_Wheel);
+
+    Readout = Named(new QLabel(this), "Readout");
+    Readout->setMinimumWidth(180);
+    BeamLbl = Named(new QLabel(QStringLiteral("Fascio:"), this), "BeamLbl");
+    BeamWidth = Named(new QSpinBox(this), "BeamWidth");
+    BeamWidth->setRange(5, 180);
+    BeamWidth->setSuffix(QStringLiteral("\u00b0"));
+    BeamWidth->setToolTip(QStringLiteral("Apertura del fascio dell'antenna"));
+    BeamLbl->setBuddy(BeamWidth);
+    connect(BeamWidth, &QSpinBox::valueChanged, this, &MappaFrm::BeamWidth_Change);
+    ZoomOutCmd = Named(new QPushButton(QStringLiteral("\u2212"), this), "ZoomOutCmd");
+    ZoomOutCmd->setToolTip(QStringLiteral("Allontana (tasto -)"));
+    connect(ZoomOutCmd, &QPushButton::clicked, this, &MappaFrm::ZoomOutCmd_Click);
+    ZoomInCmd = Named(new QPushButton(QStringLiteral("+"), this), "ZoomInCmd");
+    ZoomInCmd->setToolTip(QStringLiteral("Avvicina (tasto +)"));
+    connect(ZoomInCmd, &QPushButton::clicked, this, &MappaFrm::ZoomInCmd_Click);
+    for (QPushButton* b : {ZoomOutCmd, ZoomInCmd}) {
+        b->setFixedWidth(b->sizeHint().height() + 8);
+        b->setFocusPolicy(Qt::NoFocus);  // the keyboard stays on the map
+    }
+    SaveCmd = Named(new QPushButton(QStringLiteral("Salva immagine..."), this), "SaveCmd");
+    connect(SaveCmd, &QPushButton::clicked, this, &MappaFrm::SaveCmd_Click);
+
+    auto* bottom = new QHBoxLayout;
+    bottom->addWidget(Readout, 1);
+    bottom->addWidget(BeamLbl);
+    bottom->addWidget(BeamWidth);
+    bottom->addWidget(ZoomOutCmd);
+    bottom->addWidget(ZoomInCmd);
+    bottom->addWidget(SaveCmd);
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(4, 4, 4, 4);
+    column->addWidget(MapArea, 1);
+    column->addLayout(bottom);
+}
+
+void MappaFrm::setStations(GeoPoint home, const QString& homeText, std::optional<GeoPoint> dx,
+                           const QString& dxText) {
+    azmap::MapRequest r;
+    r.home = home;
+    r.homeText = homeText.toStdString();
+    r.dx = dx;
+    r.dxText = dxText.toStdString();
+    MapArea->setRequest(r);
+    Readout->clear();
+}
+
+double MappaFrm::radiusKm() const { return MapArea->radiusKm(); }
+
+void MappaFrm::setRadiusKm(double radiusKm) { MapArea->setRadiusKm(radiusKm); }
+
+void MappaFrm::zoomIn() { setRadiusKm(radiusKm() / kZoomStep); }
+
+void MappaFrm::zoomOut() { setRadiusKm(radiusKm() * kZoomStep); }
+
+void MappaFrm::setBeamHeading(double azimuthDeg) {
+    beamHeading_ = azimuthDeg;
+    showBeam();
+}
+
+void MappaFrm::clearBeam() {
+    beamHeading_.reset();
+    showBeam();
+}
+
+void MappaFrm::showBeam() { MapArea->setBeam(beamHeading_, BeamWidth->value()); }
+
+bool MappaFrm::saveImage(const QString& path) {
+    if (!MapArea->request())
+        return false;
+    const azmap::MapScene scene = MapArea->scene(MapArea->width(), MapArea->height());
+    if (QFileInfo(path).suffix().compare(QStringLiteral("svg"), Qt::CaseInsensitive) == 0) {
+        std::ofstream out(QFileInfo(path).filesystemAbsoluteFilePath(), std::ios::binary);
+        out << azmap::WriteSvg(scene);
+        out.close();
+        return !out.fail();
+    }
+    return mapdraw::Render(scene).save(path, "PNG");
+}
+
+void MappaFrm::keepSettings() const {
+    QSettings s = settings();
+    s.setValue(QStringLiteral("Mappa/dimensione"), size());
+    s.setValue(QStringLiteral("Mappa/raggio"), radiusKm());
+    s.setValue(QStringLiteral("Mappa/fascio"), BeamWidth->value());
+}
+
+void MappaFrm::keyPressEvent(QKeyEvent* event) {
+    // + and - wherever they are on the keyboard, = as + without Shift on many layouts
+    switch (event->key()) {
+    case Qt::Key_Plus:
+    case Qt::Key_Equal: zoomIn(); break;
+    case Qt::Key_Minus: zoomOut(); break;
+    default: QWidget::keyPressEvent(event); return;
+    }
+    event->accept();
+}
+
+void MappaFrm::hideEvent(QHideEvent* event) {
+    keepSettings();
+    QWidget::hideEvent(event);
+}
+
+void MappaFrm::MapArea_Hover(std::optional<azmap::MapPoint> place) {
+    const auto& request = MapArea->request();
+    if (!place || !request) {
+        Readout->clear();
+        return;
+    }
+    const std::optional<GeoPoint> point = azmap::Projection(request->home).inverse(*place);
+    const LocatorEncode locator = point ? EncodeLocator(ToLatLon(*point), 6) : LocatorEncode{};
+    if (!locator) {
+        Readout->clear();
+        return;
+    }
+    double bearing = std::atan2(place->x, place->y) * 180 / std::numbers::pi;
+    if (bearing < 0)
+        bearing += 360;
+    if (bearing >= 359.95)  // shown with one decimal: never 360,0
+        bearing = 0;
+    Readout->setText(QStringLiteral("%1   %2 km   %3\u00b0")
+                         .arg(QString::fromStdString(*locator.text), italian(std::hypot(place->x, place->y), 1),
+                              italian(bearing, 1)));
+}
+
+void MappaFrm::MapArea_Click(azmap::MapPoint place) {
+    const auto& request = MapArea->request();
+    if (!request)
+        return;
+    const std::optional<GeoPoint> point = azmap::Projection(request->home).inverse(place);
+    if (!point)
+        return;
+    if (const LocatorEncode locator = EncodeLocator(ToLatLon(*point), 6))
+        emit locatorChosen(QString::fromStdString(*locator.text));
+}
+
+void MappaFrm::MapArea_Wheel(int steps) { setRadiusKm(radiusKm() / std::pow(kZoomStep, steps)); }
+
+void MappaFrm::ZoomInCmd_Click() { zoomIn(); }
+
+void MappaFrm::ZoomOutCmd_Click() { zoomOut(); }
+
+void MappaFrm::BeamWidth_Change(int) { showBeam(); }
+
+void MappaFrm::SaveCmd_Click() {
+    // Qt's own dialog: the same on both systems, and one a test can fill in
+    const QString path = QFileDialog::getSaveFileName(
+        this, QStringLiteral("Salva immagine"), QStringLiteral("mappa.png"),
+        QStringLiteral("Immagine PNG (*.png);;Disegno SVG (*.svg)"), nullptr, QFileDialog::DontUseNativeDialog);
+    if (path.isEmpty())
+        return;
+    if (!saveImage(path))
+        ShowMessageBox(this, QStringLiteral("Non \u00e8 stato possibile scrivere il file:\r") + path,
+                       QStringLiteral("Salva immagine"), 16);
+}
+
+}  // namespace velmora

@@ -1,0 +1,79 @@
+// The map window "Mappa": the azimuthal map of the last computation, centred on home.
+#pragma once
+
+#include <QWidget>
+#include <optional>
+
+#include "azmap/projection.h"
+#include "geometry/locator.h"
+
+class QLabel;
+class QPushButton;
+class QSpinBox;
+
+namespace velmora {
+
+class MapCanvas;
+
+class MappaFrm : public QWidget {
+    Q_OBJECT
+public:
+    /// owner: the window it belongs to; the map is a top-level window of its own above it
+    /// (it stays reachable while the owner is kept on top). Not modal. Its size, zoom and
+    /// beam width come from the settings of the last run.
+    explicit MappaFrm(QWidget* owner = nullptr);
+    ~MappaFrm() override;
+
+    /// The stations to show, classic signs (north and WEST positive), with the texts
+    /// written beside them; no dx for home alone.
+    void setStations(GeoPoint home, const QString& homeText, std::optional<GeoPoint> dx, const QString& dxText);
+
+    /// The distance at the rim, kept between runs; brought into 300 km..the whole Earth.
+    double radiusKm() const;
+    void setRadiusKm(double radiusKm);
+    void zoomIn();
+    void zoomOut();
+
+    /// Writes the map as shown: PNG or SVG by the name's ending (.svg; anything else is
+    /// PNG). False when the file could not be written.
+    bool saveImage(const QString& path);
+
+public slots:
+    /// The antenna's heading, degrees clockwise from north: drawn as a wedge of the width
+    /// set in the window, until clearBeam().
+    void setBeamHeading(double azimuthDeg);
+    void clearBeam();
+
+signals:
+    /// A click on the map chose this 6-character locator for the DX.
+    void locatorChosen(const QString& locator);
+
+protected:
+    void hideEvent(QHideEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    void createControls();
+    void keepSettings() const;
+    void showBeam();
+
+    void MapArea_Hover(std::optional<azmap::MapPoint> place);
+    void MapArea_Click(azmap::MapPoint place);
+    void MapArea_Wheel(int steps);
+    void ZoomInCmd_Click();
+    void ZoomOutCmd_Click();
+    void BeamWidth_Change(int degrees);
+    void SaveCmd_Click();
+
+    std::optional<double> beamHeading_;
+
+    MapCanvas* MapArea = nullptr;     // the map
+    QLabel* Readout = nullptr;        // locator, distance and bearing under the pointer
+    QLabel* BeamLbl = nullptr;        // "Fascio:"
+    QSpinBox* BeamWidth = nullptr;    // the wedge's width in degrees
+    QPushButton* ZoomOutCmd = nullptr;  // "-"
+    QPushButton* ZoomInCmd = nullptr;   // "+"
+    QPushButton* SaveCmd = nullptr;   // "Salva immagine..."
+};
+
+}  // namespace velmora

@@ -1,0 +1,50 @@
+#!/usr/bin/env bash
+# velmora-qrb --map from the command line: what it writes, and what it refuses.
+#   map_cli.sh VELMORA_QRB WORK_DIR
+set -uo pipefail
+qrb=$1
+work=$2
+rm -rf "$work" && mkdir -p "$work" || exit 1
+failures=0
+fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+
+# name | arguments | status | a text the standard error must hold (or -)
+while IFS='|' read -r name arguments status message; do
+    [[ -z $name || $name == \#* ]] && continue
+    eval "set -- $arguments"
+    "$qrb" "$@" >"$work/out" 2>"$work/err"
+    got=$?
+    ((got == status)) || fail "$name: status $got, not $status ($(head -c 300 "$work/err"))"
+    if [[ $message != - ]] && ! grep -qF -- "$message" "$work/err"; then
+        fail "$name: no '$message' in: $(head -c 300 "$work/err")"
+    fi
+done <<ROWS
+svg|--map "$work/a.svg" JN61FV FN31PR|0|-
+home alone|--map "$work/home.svg" IN80DO|0|-
+png, its size|--map "$work/b.PNG" --size 300 JN61FV FN31PR|0|-
+close up, a decimal comma|--map="$work/c.svg" --radius 1500,5 --size=400 JN61FV JN45FL|0|-
+neither png nor svg|--map "$work/a.jpg" JN61FV|2|deve finire in .png o .svg
+too small|--map "$work/a.svg" --size 50 JN61FV|2|--size 50: ci vuole un numero intero
+not a number|--map "$work/a.svg" --size 1e3 JN61FV|2|--size 1e3
+too close|--map "$work/a.svg" --radius 100 JN61FV|2|da 300 a 20016
+no home|--map "$work/a.svg"|2|vuole il locator HOME
+three locators|--map "$work/a.svg" JN61FV FN31PR IO91WM|2|troppi argomenti: IO91WM
+size without map|--size 300 JN61FV FN31PR|2|--size e --radius vanno con --map
+map and a batch option|--map "$work/a.svg" --tsv JN61FV|2|con --map vanno solo
+map and edi|--edi x.edi --map "$work/a.svg" JN61FV|2|--map non va con --edi o --adif
+not a locator|--map "$work/a.svg" JN6 FN31PR|1|JN6: Posizione 4: ci vuole una cifra da 0 a 9
+no such folder|--map "$work/no/such/a.svg" JN61FV|1|no/such/a.svg
+ROWS
+
+head -c 5 "$work/a.svg" | grep -q '<?xml' || fail "a.svg is no XML document"
+if command -v xmllint >/dev/null; then
+    xmllint --noout "$work/a.svg" "$work/c.svg" || fail "the SVG is not well-formed"
+fi
+if command -v identify >/dev/null; then
+    [[ $(identify -format '%m %wx%h' "$work/b.PNG") == "PNG 300x300" ]] || fail "b.PNG is not a 300x300 PNG"
+fi
+grep -q 'FN31PR</text>' "$work/a.svg" || fail "the DX is not named on the map"
+"$qrb" --help | grep -q -- '--map FILE' || fail "--help says nothing of --map"
+
+((failures == 0)) && echo "all rows passed"
+exit $((failures > 0))

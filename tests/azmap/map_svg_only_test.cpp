@@ -1,0 +1,33 @@
+// --map as a build without Qt has it: SVG written, PNG refused with a reason.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "qrbtool/map_mode.h"
+
+namespace {
+
+using velmora::qrbtool::MapOptions;
+
+std::string file(const char* name) { return std::string(VELMORA_TEST_OUTPUT) + "/" + name; }
+
+TEST(MapWithoutQt, WritesSvgOnly) {
+    EXPECT_FALSE(velmora::qrbtool::MapWritesPng());
+    MapOptions svg{file("svg-only.svg"), std::nullopt, std::nullopt, "JN61FV", "FN31PR"};
+    EXPECT_EQ(velmora::qrbtool::RunMap(svg), 0);
+    std::ifstream in(svg.file);
+    std::stringstream text;
+    text << in.rdbuf();
+    EXPECT_NE(text.str().find("FN31PR</text>"), std::string::npos);
+
+    MapOptions png{file("svg-only.png"), std::nullopt, std::nullopt, "JN61FV", std::nullopt};
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(velmora::qrbtool::RunMap(png), 2);
+    EXPECT_NE(::testing::internal::GetCapturedStderr().find("senza Qt e scrive solo SVG"), std::string::npos);
+    EXPECT_FALSE(std::ifstream(png.file).good());
+}
+
+}  // namespace

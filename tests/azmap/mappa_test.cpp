@@ -1,0 +1,237 @@
+// The map window as a user meets it: opened from the menu, following the computations,
+// a click on the map choosing the DX, zoom, the beam, saving, and what it keeps.
+#include <QCheckBox>
+#include <QDir>
+#include <QFileDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QSettings>
+#include <QSpinBox>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QWheelEvent>
+
+#include <cmath>
+
+#include "azmap/drawing.h"
+#include "geometry/locator.h"
+#include "geometry/maidenhead.h"
+#include "geometry/qrb.h"
+#include "mainwindow/form1.h"
+#include "mapwindow/mapcanvas.h"
+#include "mapwindow/mappafrm.h"
+#include "modal_watcher.h"
+#include "window_fixture.h"
+
+using namespace velmora;
+using namespace velmora::testing;
+
+class MappaTest : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void opensFromTheMenuAndFollows();
+    void clickOnTheMapChoosesTheDx();
+    void zoomStaysWithinItsBounds();
+    void beamWedge();
+    void savesPngAndSvg();
+    void keepsSizeAndZoom();
+
+private:
+    MappaFrm* openMap();
+    MapCanvas* canvas(MappaFrm* map) { return Control<MapCanvas>(map, "MapArea"); }
+    // the pixel of the canvas where a locator's centre is drawn
+    QPoint pixelOf(MappaFrm* map, const char* locator);
+
+    QTemporaryDir settingsDir_;
+    Form1* form_ = nullptr;
+    WindowFixture env_;
+};
+
+void MappaTest::initTestCase() {
+    // the map keeps its settings: here, not in the user's own
+    QVERIFY(settingsDir_.isValid());
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settingsDir_.path());
+}
+
+void MappaTest::init() {
+    env_.reset();
+    form_ = new Form1(env_.platform);
+    form_->show();
+    form_->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(form_));
+}
+
+void MappaTest::cleanup() {
+    delete form_;  // and the map it owns
+    form_ = nullptr;
+    QVERIFY2(WindowFixture::openWindows().isEmpty(), qPrintable(WindowFixture::openWindows().join(", ") + " left open"));
+}
+
+MappaFrm* MappaTest::openMap() {
+    form_->activateWindow();
+    if (!QTest::qWaitForWindowActive(form_))
+        return nullptr;
+    QTest::keyClick(form_, Qt::Key_S, Qt::AltModifier);
+    auto* tools = Control<QMenu>(form_, "mnuStrumenti");
+    if (!QTest::qWaitFor([&] { return tools->isVisible(); }, 5000))
+        return nullptr;
+    QTest::keyClick(tools, Qt::Key_M);
+    auto* map = form_->findChild<MappaFrm*>();
+    if (!map || !QTest::qWaitFor([&] { return map->isVisible() && map->isActiveWindow(); }, 5000))
+        return nullptr;
+    return map;
+}
+
+QPoint MappaTest::pixelOf(MappaFrm* map, const char* locator) {
+    MapCanvas* c = canvas(map);
+    const azmap::MapFrame frame = c->frame();
+    const azmap::Projection projection(c->request()->home);
+    const azmap::Px px = frame.toPx(projection.forward(ToGeoPoint(ParseLocator(locator).square->centre)));
+    return {qRound(px.x), qRound(px.y)};
+}
+
+void MappaTest::opensFromTheMenuAndFollows() {
+    form_->typeAndCompute("jn61fv", "fn31pr");
+    MappaFrm* map = openMap();
+    QVERIFY(map);
+    QCOMPARE(map->windowTitle(), QStringLiteral("Mappa"));
+    QVERIFY(!map->isModal());
+    QCOMPARE(map->parentWidget(), form_);
+    QVERIFY(map->isWindow());
+    const auto& shown = canvas(map)->request();
+    QVERIFY(shown);
+    QCOMPARE(QString::fromStdString(shown->homeText), QStringLiteral("JN61FV"));
+    QCOMPARE(QString::fromStdString(shown->dxText), QStringLiteral("FN31PR"));
+    QCOMPARE(shown->dx->lat, form_->lastPair()->dx.lat);
+
+    // a new computation in the main window moves the map with it
+    form_->typeAndCompute("IN80DO", "RE78IR");
+    QCOMPARE(QString::fromStdString(canvas(map)->request()->homeText), QStringLiteral("IN80DO"));
+    QCOMPARE(canvas(map)->request()->home.lon, form_->lastPair()->home.lon);
+
+    // the menu opens the same window again, not a second one
+    map->close();
+    QCOMPARE(openMap(), map);
+    QCOMPARE(form_->findChildren<MappaFrm*>().size(), 1);
+}
+
+void MappaTest::clickOnTheMapChoosesTheDx() {
+    QTest::mouseClick(Control<QCheckBox>(form_, "OnTopChk"), Qt::LeftButton);  // kept on top
+    QCOMPARE(form_->onTopFlag(), -1);
+    form_->typeAndCompute("JN61FV", "FN31PR");
+    MappaFrm* map = openMap();
+    QVERIFY(map);
+    // close in with the keyboard: from the whole Earth down to the closest view
+    for (int i = 0; i < 25; ++i)
+        QTest::keyClick(canvas(map), Qt::Key_Plus);
+    QCOMPARE(map->radiusKm(), azmap::kMinRadiusKm);
+
+    const char* target = "JN62KD";
+    const QPoint at = pixelOf(map, target);
+    // to the map's own window: on offscreen a move by the cursor's position would go to
+    // whichever window was made first there
+    QTest::mouseMove(map->windowHandle(), canvas(map)->mapTo(map, at));
+    QTRY_VERIFY2(Control<QLabel>(map, "Readout")->text().startsWith(QLatin1String(target)),
+                 qPrintable(Control<QLabel>(map, "Readout")->text()));
+    QVERIFY(Control<QLabel>(map, "Readout")->text().contains(QStringLiteral(" km")));
+
+    QTest::mouseClick(canvas(map), Qt::LeftButton, {}, at);
+    QCOMPARE(Control<QLineEdit>(form_, "DxLocator")->text(), QLatin1String(target));
+    // computed as typing it and pressing Enter would
+    const QrbResult qrb = ComputeQrb(DecodeLocator("JN61FV"), DecodeLocator(target));
+    QCOMPARE(Control<QLabel>(form_, "SSQRB")->text(), QString::number(qrb.Qrb));
+    QCOMPARE(Control<QLabel>(form_, "SSLocalAzi")->text(), QString::number(qrb.LocalAzi));
+    QCOMPARE(form_->lastPair()->dx.lat, DecodeLocator(target).lat);
+    QCOMPARE(QString::fromStdString(canvas(map)->request()->dxText), QLatin1String(target));
+    QVERIFY(map->isVisible());
+}
+
+void MappaTest::zoomStaysWithinItsBounds() {
+    form_->typeAndCompute("JN61FV", "FN31PR");
+    MappaFrm* map = openMap();
+    QVERIFY(map);
+    map->setRadiusKm(azmap::kRimKm);
+    QTest::keyClick(canvas(map), Qt::Key_Minus);
+    QCOMPARE(map->radiusKm(), azmap::kRimKm);  // no farther than the whole Earth
+    QTest::keyClick(canvas(map), Qt::Key_Equal);  // + without Shift
+    QCOMPARE(map->radiusKm(), azmap::kRimKm / 1.25);
+    // the wheel, a notch away from the user: one step closer
+    const QPointF centre = QRectF(canvas(map)->rect()).center();
+    QWheelEvent wheel(centre, canvas(map)->mapToGlobal(centre), {}, {0, 120}, Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+    QApplication::sendEvent(canvas(map), &wheel);
+    QCOMPARE(map->radiusKm(), azmap::kRimKm / 1.25 / 1.25);
+    QTest::mouseClick(Control<QPushButton>(map, "ZoomOutCmd"), Qt::LeftButton);
+    QCOMPARE(map->radiusKm(), azmap::kRimKm / 1.25);
+}
+
+void MappaTest::beamWedge() {
+    form_->typeAndCompute("JN61FV", "FN31PR");
+    MappaFrm* map = openMap();
+    QVERIFY(map);
+    QVERIFY(canvas(map)->scene(400, 400).beam.empty());
+    Control<QSpinBox>(map, "BeamWidth")->setValue(60);
+    map->setBeamHeading(90);
+    const azmap::MapScene s = canvas(map)->scene(400, 400);
+    QVERIFY(s.beam.size() > 3);
+    // from the centre out to the rim, between 60 and 120 degrees
+    QCOMPARE(s.beam.front().x, s.centre.x);
+    QCOMPARE(s.beam.front().y, s.centre.y);
+    const auto bearingOf = [&](azmap::Px p) { return std::atan2(p.x - s.centre.x, s.centre.y - p.y) * 180 / M_PI; };
+    QVERIFY(std::abs(bearingOf(s.beam[1]) - 60) < 1e-9);
+    QVERIFY(std::abs(bearingOf(s.beam.back()) - 120) < 1e-9);
+    QVERIFY(std::abs(std::hypot(s.beam[1].x - s.centre.x, s.beam[1].y - s.centre.y) - s.radiusPx) < 1e-9);
+    map->clearBeam();
+    QVERIFY(canvas(map)->scene(400, 400).beam.empty());
+}
+
+void MappaTest::savesPngAndSvg() {
+    form_->typeAndCompute("JN61FV", "FN31PR");
+    MappaFrm* map = openMap();
+    QVERIFY(map);
+    QTemporaryDir out;
+    QVERIFY(map->saveImage(out.filePath("mappa.svg")));
+    QFile svg(out.filePath("mappa.svg"));
+    QVERIFY(svg.open(QIODevice::ReadOnly));
+    QVERIFY(svg.readAll().contains("FN31PR</text>"));
+    QVERIFY(!map->saveImage(out.filePath("no/such/folder/mappa.png")));
+
+    // through the button and its dialog, as a user would
+    const QString png = out.filePath("dal dialogo.png");
+    ModalWatcher watcher([&](QWidget* dialog) {
+        auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        QVERIFY(name);
+        name->clear();
+        QTest::keyClicks(name, png);
+    });
+    QTest::mouseClick(Control<QPushButton>(map, "SaveCmd"), Qt::LeftButton);
+    QVERIFY(watcher.seen());
+    QCOMPARE(QImage(png).size(), canvas(map)->size());
+}
+
+void MappaTest::keepsSizeAndZoom() {
+    form_->typeAndCompute("JN61FV", "FN31PR");
+    MappaFrm* map = openMap();
+    QVERIFY(map);
+    map->resize(560, 620);
+    map->setRadiusKm(1234);
+    Control<QSpinBox>(map, "BeamWidth")->setValue(45);
+    map->close();
+    delete form_;
+    form_ = new Form1(env_.platform);
+    form_->show();
+    QVERIFY(QTest::qWaitForWindowActive(form_));
+    map = openMap();
+    QVERIFY(map);
+    QCOMPARE(map->size(), QSize(560, 620));
+    QCOMPARE(map->radiusKm(), 1234.0);
+    QCOMPARE(Control<QSpinBox>(map, "BeamWidth")->value(), 45);
+}
+
+QTEST_MAIN(MappaTest)
+#include "mappa_test.moc"
