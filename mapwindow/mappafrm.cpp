@@ -206,7 +206,7 @@ void MappaFrm::SaveCmd_Click() {
         return;
     if (!saveImage(path))
         ShowMessageBox(this, QStringLiteral("Non \u00e8 stato possibile scrivere il file:\r") + path,
-                       QStringLiteral("Salva immagine"), 16);
+                       QStringLiteral("Salva immagine"), QMessageBox::Critical);
 }
 
 }  // namespace velmora
