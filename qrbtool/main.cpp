@@ -303,7 +303,7 @@ Parsed parseCommandLine(int argc, char** argv) {
     for (const OptionDef* d : given)
         if (!(d->modes & bit(o.mode))) {
             // "--size e --radius vanno con --map", or "con --map vanno solo --size e --radius"
-            p.problem = (d->modes & kPairs) == 0 && o.mode == Mode::Pairs
+            p.problem = (d->modes & kPairs) == 0
                             ? optionNames([&](const OptionDef& e) { return e.modes == d->modes; }) +
                                   (optionCount([&](const OptionDef& e) { return e.modes == d->modes; }) == 1 ? " va" : " vanno") +
                                   " con " + modeNames(d->modes)
