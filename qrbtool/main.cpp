@@ -54,8 +54,9 @@ const char kStatuses[] =
     "--wait: arrivato), 1 rifiutato, rotore non raggiungibile, nessuna risposta o non\n"
     "arrivato entro 120 s, 2 uso errato.\n";
 
-// What the command line asks for. A new mode is one value here and its bit, its row among
-// the options, and its line in run().
+// What the command line asks for. A new mode is one value here and its bit, its rows among
+// the options, what it asks of its arguments at the end of parseCommandLine, and its line
+// in run().
 enum class Mode { Pairs, Edi, Adif, Rotctld, Map, Help, Version };
 
 constexpr unsigned bit(Mode m) { return 1u << static_cast<unsigned>(m); }
