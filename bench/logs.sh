@@ -2,7 +2,10 @@
 # Prints what a record of a log costs in velmora-qrb against a pair of the TSV batch
 # (`velmora-qrb --tsv < pairs`): ADIF rows and --fix over 1,000,000 records, a REG1TEST
 # report and --fix over 100,000 QSOs, each as time per record and its ratio to the time per
-# pair (goal: at most 1.5). Best of three runs each, from seeded files.
+# pair (goal: at most 1.5). Best of three runs each, from seeded files. Then the memory:
+# the peak of a REG1TEST log against its size (goal: at most the size plus a constant),
+# and the time and peak of an ADIF file whose last record is followed by a long stretch
+# without '<' (goal: linear time, memory bounded by the 16 MiB record limit).
 # Usage: bench/logs.sh [BUILD_DIR]   (a release build: cmake --preset release)
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
@@ -45,3 +48,22 @@ report "--adif --fix" 1000000 "'$tool' --adif '$work/log.adi' --home JN61FV --fi
 report "--edi (report)" 100000 "'$tool' --edi '$work/log.edi'"
 report "--edi --tsv" 100000 "'$tool' --edi '$work/log.edi' --tsv"
 report "--edi --fix" 100000 "'$tool' --edi '$work/log.edi' --fix"
+
+peak() {  # peak KiB and seconds of a command, its output and status aside
+    /usr/bin/time -f '%M %e' -o "$work/rss" "$@" >/dev/null 2>&1 || true
+    tail -n 1 "$work/rss"  # after "Command exited with non-zero status"
+}
+edi_log 1000000 13 >"$work/big.edi"
+size=$(($(stat -c %s "$work/big.edi") / 1024))
+for mode in "" --tsv "--fix -o $work/big.fixed"; do
+    read -r kib secs < <(peak "$tool" --edi "$work/big.edi" $mode)
+    awk -v m="${mode%% *}" -v k="$kib" -v s="$size" -v t="$secs" 'BEGIN {
+        printf "--edi %-6s 1000000 QSOs: peak %d KiB for a %d KiB log, %.2f times its size, %.1f s\n", m, k, s, k / s, t
+    }'
+done
+adif_log 1000 13 >"$work/tail.adi"
+for mib in 64 256; do
+    { cat "$work/tail.adi"; head -c $((mib << 20)) /dev/zero; } >"$work/nul.adi"
+    read -r kib secs < <(peak "$tool" --adif "$work/nul.adi" --home JN61FV)
+    echo "--adif, $mib MiB of NUL after the last record: peak $kib KiB, $secs s"
+done

@@ -4,10 +4,11 @@ set(VELMORA_QRBTOOL_LIBRARY_SOURCES
     ${VELMORA_QRBTOOL_DIR}/row.cpp ${VELMORA_QRBTOOL_DIR}/row.h
     ${VELMORA_QRBTOOL_DIR}/input.cpp ${VELMORA_QRBTOOL_DIR}/input.h
     ${VELMORA_QRBTOOL_DIR}/output.cpp ${VELMORA_QRBTOOL_DIR}/output.h
-    ${VELMORA_QRBTOOL_DIR}/logio.cpp ${VELMORA_QRBTOOL_DIR}/logio.h
-    ${VELMORA_QRBTOOL_DIR}/edi.cpp ${VELMORA_QRBTOOL_DIR}/edi.h
-    ${VELMORA_QRBTOOL_DIR}/adif.cpp ${VELMORA_QRBTOOL_DIR}/adif.h)
+    ${VELMORA_QRBTOOL_DIR}/logmodes.cpp ${VELMORA_QRBTOOL_DIR}/logmodes.h)
 set(VELMORA_QRBTOOL_MAIN_SOURCES ${VELMORA_QRBTOOL_DIR}/main.cpp)
+# the log formats' room, which the tool links (for the Windows compile check)
+set(VELMORA_LOGFORMATS_SOURCES ${VELMORA_QRBTOOL_DIR}/../logformats/text.cpp
+    ${VELMORA_QRBTOOL_DIR}/../logformats/edi.cpp ${VELMORA_QRBTOOL_DIR}/../logformats/adif.cpp)
 # --rotctld, on the rotator's room; apart, since only the program links that room
 set(VELMORA_QRBTOOL_ROTCTLD_SOURCES ${VELMORA_QRBTOOL_DIR}/rotctld_mode.cpp ${VELMORA_QRBTOOL_DIR}/rotctld_mode.h)
 # --map, apart: it draws with the map's rooms, which the tool's library does not need.

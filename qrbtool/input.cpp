@@ -3,14 +3,21 @@
 #ifdef _WIN32
 #include <fcntl.h>
 #include <io.h>
+#include <sys/stat.h>
+#include <windows.h>
 #else
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #endif
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <utility>
+
+#include "qrbtool/output.h"
 
 namespace velmora::qrbtool {
 namespace {
@@ -21,10 +28,52 @@ int closeFile(int fd) { return _close(fd); }
 long readFile(int fd, void* to, std::size_t room) {
     return _read(fd, to, static_cast<unsigned>(room > 1u << 30 ? 1u << 30 : room));
 }
+long writeFile(int fd, const void* from, std::size_t size) {
+    return _write(fd, from, static_cast<unsigned>(size > 1u << 30 ? 1u << 30 : size));
+}
+bool seekToStart(int fd) { return _lseeki64(fd, 0, SEEK_SET) == 0; }
+// A file that has no name for long: Windows deletes it when it is closed.
+int anonymousFile() {
+    char dir[MAX_PATH + 1];
+    const DWORD n = GetTempPathA(sizeof dir, dir);
+    if (n == 0 || n > MAX_PATH)
+        return -1;
+    char name[MAX_PATH + 1];
+    if (GetTempFileNameA(dir, "vqr", 0, name) == 0)
+        return -1;
+    return _open(name, _O_RDWR | _O_BINARY | _O_TEMPORARY | _O_TRUNC, _S_IREAD | _S_IWRITE);
+}
+FileState stateOf(int fd, bool isFd, const char* path) {
+    struct _stat64 st;
+    if ((isFd ? _fstat64(fd, &st) : _stat64(path, &st)) != 0)
+        return {};
+    // Windows has no inode here: the size and time must do, with the drive
+    return {true, (st.st_mode & _S_IFMT) == _S_IFREG, static_cast<unsigned long long>(st.st_dev), 0,
+            static_cast<long long>(st.st_size), static_cast<long long>(st.st_mtime)};
+}
 #else
 int openForReading(const char* path) { return open(path, O_RDONLY | O_CLOEXEC); }
 int closeFile(int fd) { return close(fd); }
 long readFile(int fd, void* to, std::size_t room) { return static_cast<long>(read(fd, to, room)); }
+long writeFile(int fd, const void* from, std::size_t size) { return static_cast<long>(write(fd, from, size)); }
+bool seekToStart(int fd) { return lseek(fd, 0, SEEK_SET) == 0; }
+// tmpfile makes it 0600 and takes its name away at once
+int anonymousFile() {
+    std::FILE* f = std::tmpfile();
+    if (f == nullptr)
+        return -1;
+    const int fd = dup(fileno(f));
+    std::fclose(f);
+    return fd;
+}
+FileState stateOf(int fd, bool isFd, const char* path) {
+    struct stat st;
+    if ((isFd ? fstat(fd, &st) : stat(path, &st)) != 0)
+        return {};
+    return {true, S_ISREG(st.st_mode), static_cast<unsigned long long>(st.st_dev), static_cast<unsigned long long>(st.st_ino),
+            static_cast<long long>(st.st_size),
+            static_cast<long long>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec};
+}
 #endif
 
 constexpr char32_t kReplacement = 0xFFFD;
@@ -72,11 +121,22 @@ InputFile::~InputFile() {
         closeFile(fd_);
 }
 
-LineReader::LineReader(int fd, std::function<void()> beforeRead) : fd_(fd), beforeRead_(std::move(beforeRead)) {}
+DecodedInput::DecodedInput(int fd, std::function<void()> beforeRead, bool keepUtf8Bom)
+    : fd_(fd), beforeRead_(std::move(beforeRead)), keepUtf8Bom_(keepUtf8Bom) {}
+
+void DecodedInput::restart() {
+    error_ = 0;
+    started_ = ended_ = false;
+    encoding_ = InputEncoding::Utf8;
+    rawPos_ = rawHave_ = 0;
+    high_ = 0;
+}
+
+LineReader::LineReader(int fd, std::function<void()> beforeRead) : input_(fd, std::move(beforeRead)) {}
 
 // What the descriptor has now, at least a byte unless it ended: a pipe's or a terminal's
 // lines are not held back to fill a buffer.
-std::size_t LineReader::readSome(char* to, std::size_t room) {
+std::size_t DecodedInput::readSome(char* to, std::size_t room) {
     if (ended_)
         return 0;
     if (beforeRead_)
@@ -95,7 +155,7 @@ std::size_t LineReader::readSome(char* to, std::size_t room) {
 }
 
 // The first bytes decide: as few as needed, so that a line typed by hand is not held.
-void LineReader::detectEncoding() {
+void DecodedInput::detectEncoding() {
     auto need = [&](std::size_t n) {
         while (rawHave_ < n) {
             const std::size_t got = readSome(reinterpret_cast<char*>(raw_) + rawHave_, n - rawHave_);
@@ -109,14 +169,18 @@ void LineReader::detectEncoding() {
         return;
     if (raw_[0] == 0xEF && need(2) && raw_[1] == 0xBB && need(3) && raw_[2] == 0xBF) {
         encoding_ = InputEncoding::Utf8WithBom;
-        rawPos_ = 3;
+        rawPos_ = keepUtf8Bom_ ? 0 : 3;
     } else if ((raw_[0] == 0xFF || raw_[0] == 0xFE) && need(2) && raw_[1] == (raw_[0] ^ 0x01)) {
         encoding_ = raw_[0] == 0xFF ? InputEncoding::Utf16Le : InputEncoding::Utf16Be;
         rawPos_ = 2;
     }
 }
 
-std::size_t LineReader::fill(char* to, std::size_t room) {
+std::size_t DecodedInput::read(char* to, std::size_t room) {
+    if (!started_) {
+        started_ = true;
+        detectEncoding();
+    }
     if (encoding_ == InputEncoding::Utf16Le || encoding_ == InputEncoding::Utf16Be)
         return decodeUtf16(to, room);
     if (rawPos_ < rawHave_) {  // what the detection read
@@ -129,7 +193,7 @@ std::size_t LineReader::fill(char* to, std::size_t room) {
 }
 
 // Needs room for 4 bytes; returns 0 only at the end of the input.
-std::size_t LineReader::decodeUtf16(char* to, std::size_t room) {
+std::size_t DecodedInput::decodeUtf16(char* to, std::size_t room) {
     const bool little = encoding_ == InputEncoding::Utf16Le;
     std::size_t out = 0;
     while (out == 0) {
@@ -177,10 +241,6 @@ std::size_t LineReader::decodeUtf16(char* to, std::size_t room) {
 }
 
 bool LineReader::next(InputLine& line) {
-    if (!started_) {
-        started_ = true;
-        detectEncoding();
-    }
     for (;;) {
         std::size_t i = scan_;
         while (i < have_ && buf_[i] != '\n' && buf_[i] != '\r')
@@ -221,10 +281,143 @@ bool LineReader::next(InputLine& line) {
             if (lastIsCr)
                 buf_[have_++] = '\r';
         }
-        const std::size_t got = fill(buf_ + have_, kSize - have_);
+        const std::size_t got = input_.read(buf_ + have_, kSize - have_);
         drained_ = got == 0;
         have_ += got;
     }
+}
+
+FileState StateOf(const std::string& path) { return stateOf(-1, false, path.c_str()); }
+
+LogInput::~LogInput() { close(); }
+
+void LogInput::close() {
+    decoded_.reset();
+    if (ownFd_ && fd_ >= 0)
+        closeFile(fd_);
+    fd_ = -1;
+    ownFd_ = false;
+}
+
+bool LogInput::open(const std::string& path, bool twice, std::string& error) {
+    path_ = path;
+    name_ = path == "-" ? "standard input" : path;
+    if (path != "-") {
+        fd_ = openForReading(path.c_str());
+        if (fd_ < 0) {
+            error = name_ + ": " + ErrorText(errno);
+            return false;
+        }
+        ownFd_ = true;
+        opened_ = stateOf(fd_, true, nullptr);
+        if (opened_.known && !opened_.regular && twice) {
+            // a pipe or a device reads once: what the first reading took is gone
+            error = name_ + ": non \xC3\xA8 un file normale, e va letto due volte: passalo come standard input";
+            return false;
+        }
+    } else {
+        InputFile in(path);  // binary mode on Windows
+        fd_ = in.fd();
+        if (twice) {
+            const int copy = anonymousFile();
+            if (copy < 0) {
+                error = "non si crea la copia temporanea dello standard input (" + ErrorText(errno) + ")";
+                return false;
+            }
+            fd_ = copy;
+            ownFd_ = true;
+            char buf[1 << 16];
+            for (;;) {
+                const long got = readFile(0, buf, sizeof buf);
+                if (got < 0 && errno == EINTR)
+                    continue;
+                if (got < 0) {
+                    error = "errore di lettura dallo standard input: " + ErrorText(errno);
+                    return false;
+                }
+                if (got == 0)
+                    break;
+                for (long done = 0; done < got;) {
+                    const long put = writeFile(fd_, buf + done, static_cast<std::size_t>(got - done));
+                    if (put < 0 && errno == EINTR)
+                        continue;
+                    if (put <= 0) {
+                        error = "non si scrive la copia temporanea dello standard input (" + ErrorText(errno) + ")";
+                        return false;
+                    }
+                    done += put;
+                }
+            }
+            if (!seekToStart(fd_)) {
+                error = "la copia temporanea dello standard input non si rilegge (" + ErrorText(errno) + ")";
+                return false;
+            }
+        }
+    }
+    decoded_ = std::make_unique<DecodedInput>(fd_, std::function<void()>(), true);
+    return true;
+}
+
+long LogInput::read(char* to, std::size_t room) {
+    const std::size_t got = decoded_->read(to, room);
+    return got == 0 && decoded_->error() != 0 ? -1 : static_cast<long>(got);
+}
+
+// worded as the batch words it
+std::string LogInput::readProblem() const {
+    const std::string cause = ErrorText(decoded_ && decoded_->error() != 0 ? decoded_->error() : EIO);
+    return path_ == "-" ? "errore di lettura dallo standard input: " + cause : name_ + ": errore di lettura: " + cause;
+}
+
+bool LogInput::rewind(std::string& error) {
+    if (!seekToStart(fd_)) {
+        error = name_ + ": non si rilegge (" + ErrorText(errno) + ")";
+        return false;
+    }
+    decoded_->restart();
+    return true;
+}
+
+bool LogInput::readAll(std::string& bytes, std::size_t limit, std::string& error) {
+    const auto tooLarge = [&] {
+        error = name_ + ": pi\xC3\xB9 di " + std::to_string(limit >> 20) + " MiB, troppo per un log";
+        return false;
+    };
+    bytes.clear();
+    if (opened_.regular) {
+        if (static_cast<unsigned long long>(opened_.size) > limit)
+            return tooLarge();
+        bytes.reserve(static_cast<std::size_t>(opened_.size) + 8);
+    }
+    char buf[1 << 16];
+    for (;;) {
+        const long got = read(buf, sizeof buf);
+        if (got < 0) {
+            error = readProblem();
+            return false;
+        }
+        if (got == 0)
+            return true;
+        if (bytes.size() + static_cast<std::size_t>(got) > limit)
+            return tooLarge();
+        bytes.append(buf, static_cast<std::size_t>(got));
+    }
+}
+
+bool LogInput::unchanged(std::string& why) const {
+    if (!opened_.known)
+        return true;
+    const FileState now = StateOf(path_);
+    // Windows gives no inode here: the size and the time must do
+    if (!now.known || now.device != opened_.device || now.inode != opened_.inode)
+        why = "al suo posto c'\xC3\xA8 ora un altro file";
+    else if (now.size != opened_.size)
+        why = "\xC3\xA8 cresciuto o si \xC3\xA8 accorciato mentre lo si leggeva";
+    else if (now.modified != opened_.modified)
+        why = "\xC3\xA8 stato modificato mentre lo si leggeva";
+    else
+        return true;
+    return false;
 }
 
 }  // namespace velmora::qrbtool

@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -38,6 +39,50 @@ enum class InputEncoding {
     Utf16Be,      ///< FE FF, decoded to UTF-8
 };
 
+/// A descriptor's bytes as UTF-8: a byte-order mark at the very start chooses the
+/// encoding; UTF-16 is decoded (an unpaired surrogate or a lone last byte becoming
+/// U+FFFD) and its mark dropped. A UTF-8 mark is dropped too, unless kept for a reader
+/// that hands every byte back (a log's fixed copy). The one decoding of every mode.
+class DecodedInput {
+public:
+    /// Reads fd, which stays open. beforeRead, when given, runs before each read of the
+    /// descriptor, which may wait.
+    explicit DecodedInput(int fd, std::function<void()> beforeRead = {}, bool keepUtf8Bom = false);
+    DecodedInput(const DecodedInput&) = delete;
+    DecodedInput& operator=(const DecodedInput&) = delete;
+
+    /// Up to room bytes (at least 4) into to, at least one unless the input ended or
+    /// could not be read: 0 then, and error() says which.
+    std::size_t read(char* to, std::size_t room);
+
+    /// errno of a read error, 0 when the input simply ended.
+    int error() const { return error_; }
+
+    /// Known once read was called.
+    InputEncoding encoding() const { return encoding_; }
+
+    /// From the first byte again, for a descriptor the caller has sought back to 0.
+    void restart();
+
+private:
+    static constexpr std::size_t kRaw = 1 << 14;
+    std::size_t readSome(char* to, std::size_t room);
+    void detectEncoding();
+    std::size_t decodeUtf16(char* to, std::size_t room);
+
+    const int fd_;
+    const std::function<void()> beforeRead_;
+    const bool keepUtf8Bom_;
+    int error_ = 0;
+    bool started_ = false;
+    bool ended_ = false;  // the descriptor has nothing more
+    InputEncoding encoding_ = InputEncoding::Utf8;
+    // bytes as read, before decoding: [rawPos_, rawHave_)
+    unsigned char raw_[kRaw];
+    std::size_t rawPos_ = 0, rawHave_ = 0;
+    char16_t high_ = 0;  // a high surrogate waiting for its partner
+};
+
 /// One line of the input.
 struct InputLine {
     std::string_view text;    ///< UTF-8 for UTF-16 input, the bytes as read otherwise; no line end
@@ -48,9 +93,8 @@ struct InputLine {
 
 /// Splits a descriptor's bytes into lines in a fixed buffer, so memory stays the same for
 /// any length, and hands each line over as soon as its end has arrived (a pipe fed by
-/// hand is answered line by line). A line ends at LF, CR LF or a CR alone. A byte-order
-/// mark at the very start chooses the encoding and is not part of the first line;
-/// UTF-16 is decoded to UTF-8, an unpaired surrogate or a lone last byte becoming U+FFFD.
+/// hand is answered line by line). A line ends at LF, CR LF or a CR alone. The bytes are
+/// those of a DecodedInput: a byte-order mark is not part of the first line.
 class LineReader {
 public:
     /// The longest line handed over, in bytes after decoding.
@@ -68,33 +112,75 @@ public:
     bool next(InputLine& line);
 
     /// errno of a read error, 0 when the input simply ended.
-    int error() const { return error_; }
+    int error() const { return input_.error(); }
 
     /// Known once the first line was asked for.
-    InputEncoding encoding() const { return encoding_; }
+    InputEncoding encoding() const { return input_.encoding(); }
 
 private:
     static constexpr std::size_t kSize = 1 << 16;
-    std::size_t readSome(char* to, std::size_t room);
-    void detectEncoding();
-    std::size_t fill(char* to, std::size_t room);
-    std::size_t decodeUtf16(char* to, std::size_t room);
 
-    const int fd_;
-    const std::function<void()> beforeRead_;
-    int error_ = 0;
-    bool started_ = false, skipping_ = false;
-    bool ended_ = false;    // the descriptor has nothing more
-    bool drained_ = false;  // nor has anything read from it
-    InputEncoding encoding_ = InputEncoding::Utf8;
+    DecodedInput input_;
+    bool skipping_ = false;
+    bool drained_ = false;  // nothing more to read
     long number_ = 0;
     // decoded bytes: the lines being handed over are [start_, have_), searched up to scan_
     char buf_[kSize];
     std::size_t start_ = 0, scan_ = 0, have_ = 0;
-    // bytes as read, before decoding: [rawPos_, rawHave_)
-    unsigned char raw_[kSize / 4];
-    std::size_t rawPos_ = 0, rawHave_ = 0;
-    char16_t high_ = 0;  // a high surrogate waiting for its partner
+};
+
+/// What names one file and its state: for telling whether the file read changed while it
+/// was read.
+struct FileState {
+    bool known = false;       ///< false: no such file, or not one the system could stat
+    bool regular = false;
+    unsigned long long device = 0, inode = 0;  ///< Windows: the drive, and no inode (0)
+    long long size = 0;
+    long long modified = 0;   ///< nanoseconds since the epoch (Windows: seconds)
+};
+
+/// The state of the file at path, symbolic links followed.
+FileState StateOf(const std::string& path);
+
+/// A log as the log modes read it: a file or standard input ("-"), decoded by a
+/// DecodedInput that keeps a UTF-8 mark (the formats skip it and a fixed copy keeps it).
+/// Read as a stream once or twice (a file is sought back; standard input is first copied
+/// to a temporary file that has no name, 0600, so that no signal can leave it behind), or
+/// whole. Every failure is one Italian message, the file's name first, as read (show it
+/// through Printable).
+class LogInput {
+public:
+    LogInput() = default;
+    ~LogInput();
+    LogInput(const LogInput&) = delete;
+    LogInput& operator=(const LogInput&) = delete;
+
+    /// twice: the stream will be read again by rewind().
+    bool open(const std::string& path, bool twice, std::string& error);
+    /// Up to room bytes (at least 4); 0 at the end, -1 after a read error (see readProblem).
+    long read(char* to, std::size_t room);
+    /// Back to the first byte for the second reading.
+    bool rewind(std::string& error);
+    /// The whole input, refusing more than limit bytes (by its size first, where it has one).
+    bool readAll(std::string& bytes, std::size_t limit, std::string& error);
+    /// The message for a read error that read() reported.
+    std::string readProblem() const;
+    InputEncoding encoding() const { return decoded_ ? decoded_->encoding() : InputEncoding::Utf8; }
+    /// The file's state when it was opened; unknown for standard input.
+    const FileState& opened() const { return opened_; }
+    /// Whether the file at the path is still the one opened, as it was: the same file, the
+    /// same size and modification time. True for standard input. why says what changed.
+    bool unchanged(std::string& why) const;
+    /// Lets the file go: Windows renames nothing over a file that is open.
+    void close();
+    const std::string& name() const { return name_; }
+
+private:
+    std::string path_, name_;
+    int fd_ = -1;
+    bool ownFd_ = false;
+    FileState opened_;
+    std::unique_ptr<DecodedInput> decoded_;
 };
 
 }  // namespace velmora::qrbtool

@@ -1,5 +1,8 @@
-// velmora-qrb: the window's numbers, and more, for one pair of locators or a stream of them.
+// velmora-qrb: the window's numbers, and more, for one pair of locators or a stream of them,
+// and the contest and logbook files.
+#include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -8,9 +11,8 @@
 #include <vector>
 
 #include "geometry/maidenhead.h"
-#include "qrbtool/adif.h"
-#include "qrbtool/edi.h"
 #include "qrbtool/input.h"
+#include "qrbtool/logmodes.h"
 #include "qrbtool/map_mode.h"
 #include "qrbtool/output.h"
 #include "qrbtool/row.h"
@@ -22,83 +24,224 @@ namespace {
 using namespace velmora;
 using namespace velmora::qrbtool;
 
-constexpr int kExitRefused = 1, kExitUsage = 2;
-
 const char kUsage[] =
     "Uso: velmora-qrb [--tsv | --json] [--strict] [--quiet] [--home HOME] HOME DX\n"
     "     velmora-qrb [--tsv | --json] [--strict] [--quiet] --home HOME DX\n"
     "     velmora-qrb [--tsv | --json] [--strict] [--quiet] [--home HOME] [-f FILE]... [-] < coppie\n"
-    "     velmora-qrb --edi FILE [--tsv | --json | --fix] [--home HOME] [-o USCITA]\n"
-    "     velmora-qrb --adif FILE [--json | --fix [--overwrite]] [--home HOME] [-o USCITA]\n"
+    "     velmora-qrb --edi LOG [--tsv | --json | --fix] [--home HOME] [-o FILE]\n"
+    "     velmora-qrb --adif LOG [--json | --fix [--overwrite]] [--home HOME] [-o FILE]\n"
     "     velmora-qrb --rotctld HOST[:PORTA] [--long-path] [--wait] HOME DX\n"
     "     velmora-qrb --rotctld HOST[:PORTA] --stop | --park\n"
     "     velmora-qrb --map FILE.png|FILE.svg [--size N] [--radius KM] HOME [DX]\n";
 
-const char kHelp[] =
+const char kAbout[] =
     "Calcola QRB (distanza) e azimut tra due locator, come Velmora, e in pi\xC3\xB9 il percorso\n"
     "lungo, le miglia e la distanza sull'ellissoide WGS84.\n"
     "\n"
     "Senza HOME DX (o con -) legge dallo standard input, o dai file di -f, una coppia per\n"
     "riga: due locator separati da spazi o tab, o con --home anche il solo locator DX; le\n"
-    "righe vuote e quelle che iniziano con # sono saltate. L'input pu\xC3\xB2 essere UTF-8 (con o\n"
-    "senza BOM) o UTF-16 con BOM, con righe finite da LF, CR LF o CR.\n"
-    "\n"
-    "  --tsv            una riga d'intestazione, poi una riga di valori separati da tab\n"
-    "  --json           JSON Lines: un oggetto JSON per riga, con le chiavi di --tsv\n"
-    "  --strict         solo locator validi di 2, 4, 6, 8 o 10 caratteri, calcolati dal\n"
-    "                   centro del quadrato; senza, i locator sono letti come li legge la\n"
-    "                   finestra, con un avviso per chi non \xC3\xA8 un locator di 4 o 6 caratteri\n"
-    "  --quiet          nessun avviso (gli errori restano)\n"
-    "  --home HOME      il locator di casa per le righe che danno solo quello DX\n"
-    "  -f, --file FILE  legge le coppie da FILE (- per lo standard input); ripetibile\n"
-    "  --edi FILE       un log REG1TEST (EDI, - per lo standard input): lo ricalcola con la\n"
-    "                   regola della Regione 1 IARU e dice dove il dichiarato \xC3\xA8 diverso;\n"
-    "                   --tsv e --json danno una riga per QSO\n"
-    "  --adif FILE      un log ADIF (.adi): una riga per record con distanza e azimut WGS84\n"
-    "  --fix            riscrive il log con i valori ricalcolati (EDI: punti, CQSOP, CODXC,\n"
-    "                   CToSc; ADIF: DISTANCE dove manca), ogni altro byte com'era\n"
-    "  --overwrite      con --adif --fix, sostituisce anche i DISTANCE che ci sono\n"
-    "  --map FILE       la mappa azimutale centrata su HOME, con il percorso corto e quello\n"
-    "                   lungo verso DX, in PNG o SVG secondo il nome: il mare azzurro, le\n"
-    "                   terre verde salvia, i cerchi di distanza, i gradi sul bordo, i\n"
-    "                   campi e i quadrati del locator\n"
-    "  --size N         con --map, il lato dell'immagine in pixel (1000)\n"
-    "  --radius KM      con --map, la distanza da casa al bordo in km, da 300 (senza, tutta\n"
-    "                   la Terra)\n"
-    "  -o FILE          scrive in FILE (sostituito solo a lavoro finito) invece che sullo\n"
-    "                   standard output\n"
-    "  --rotctld HOST[:PORTA]\n"
-    "                   gira l'antenna verso l'azimut WGS84 di HOME DX con rotctld di Hamlib\n"
-    "                   (porta 4533 se non data), scegliendo tra az, az-360 e az+360 il\n"
-    "                   valore nei limiti del rotore pi\xC3\xB9 vicino alla sua posizione\n"
-    "  --long-path      con --rotctld, verso il percorso lungo (azimut + 180)\n"
-    "  --wait           con --rotctld, aspetta che il rotore arrivi entro 1 grado (al pi\xC3\xB9\n"
-    "                   120 s), mostrando la posizione\n"
-    "  --stop, --park   con --rotctld, ferma o parcheggia il rotore\n"
-    "  -h, --help       mostra questo aiuto ed esce\n"
-    "  --version        mostra la versione ed esce\n"
+    "righe vuote e quelle che iniziano con # sono saltate. L'input, anche un log, pu\xC3\xB2 essere\n"
+    "UTF-8 (con o senza BOM) o UTF-16 con BOM, con righe finite da LF, CR LF o CR.\n"
+    "\n";
+
+const char kStatuses[] =
     "\n"
     "Stato d'uscita: 0 tutto calcolato, 1 qualche riga o locator rifiutato o un errore di\n"
     "lettura o scrittura, 2 uso errato. Per --edi: 0 il log ha il punteggio dichiarato, 1 un\n"
-    "valore dichiarato \xC3\xA8 diverso o il log non si legge per intero, 2 non \xC3\xA8 REG1TEST.\n"
-    "Per --rotctld: 0 comando eseguito (con --wait: arrivato), 1 rifiutato, rotore non\n"
-    "raggiungibile, nessuna risposta o non arrivato entro 120 s, 2 uso errato.\n";
+    "punto dichiarato \xC3\xA8 diverso o non si verifica o il log non si legge per intero, 2 non \xC3\xA8\n"
+    "REG1TEST. Con --fix: 0 scritto e ora giusto, 1 nulla scritto (il file \xC3\xA8 com'era), 3\n"
+    "scritto, ma resta qualcosa che non si corregge. Per --rotctld: 0 comando eseguito (con\n"
+    "--wait: arrivato), 1 rifiutato, rotore non raggiungibile, nessuna risposta o non\n"
+    "arrivato entro 120 s, 2 uso errato.\n";
 
-enum class Action { Compute, Help, Version, Edi, Adif, Map };
-enum class Format { Text, Tsv, Json };
+// What the command line asks for. A new mode is one value here and its bit, its rows among
+// the options, what it asks of its arguments at the end of parseCommandLine, and its line
+// in run().
+enum class Mode { Pairs, Edi, Adif, Rotctld, Map, Help, Version };
 
-// The command line as read; a new mode is one more Action and its branch in main().
+constexpr unsigned bit(Mode m) { return 1u << static_cast<unsigned>(m); }
+constexpr unsigned kPairs = bit(Mode::Pairs), kLogs = bit(Mode::Edi) | bit(Mode::Adif), kRotctld = bit(Mode::Rotctld),
+                   kMap = bit(Mode::Map);
+constexpr unsigned kComputing = kPairs | kLogs, kEvery = kComputing | kRotctld | kMap;
+
+// The command line as read.
 struct Options {
-    Action action = Action::Compute;
-    Format format = Format::Text;
+    Mode mode = Mode::Pairs;
+    OutputFormat format = OutputFormat::Text;
+    bool formatChosen = false;
     bool strict = false;
     bool quiet = false;
     std::optional<std::string> home;      // --home
     std::vector<std::string> files;       // -f, in order
     std::vector<std::string> positional;  // locators, or "-"
     LogOptions log;                       // --edi, --adif
+    RotctldRequest rotctld;               // --rotctld
+    bool stop = false, park = false;      // --stop, --park
     MapOptions map;                       // --map, --size, --radius
 };
+
+// What is wrong, or empty.
+using Apply = std::string (*)(Options&, const std::string& value);
+
+std::string chooseFormat(Options& o, OutputFormat f) {
+    const bool clash = o.formatChosen && o.format != f;
+    o.format = f;
+    o.formatChosen = true;
+    return clash ? "--tsv e --json si escludono" : "";
+}
+
+std::string modeNames(unsigned modes);
+
+// A mode's own option: it is given once, and no other mode's with it.
+std::string chooseMode(Options& o, Mode m, const char* name, const std::string& value) {
+    const std::string problem = o.mode == m ? std::string(name) + " dato due volte: " + Printable(value) + " \xC3\xA8 il secondo"
+                                : o.mode != Mode::Pairs
+                                    ? std::string(name) + " non va con " + modeNames(~(bit(m) | kPairs))
+                                    : "";
+    o.mode = m;
+    (m == Mode::Rotctld ? o.rotctld.address : m == Mode::Map ? o.map.file : o.log.input) = value;
+    return problem;
+}
+
+// One option, defined once: --help is written from these rows, and a test holds the
+// manual page to them.
+struct OptionDef {
+    const char* shortName;  // "-f", or nullptr
+    const char* longName;   // "--file", or nullptr
+    const char* value;      // the value's name, nullptr for a flag
+    unsigned modes;         // the modes it goes with
+    const char* help;       // Italian; each '\n' goes on a line of its own
+    Apply apply;
+    Mode selects = Mode::Pairs;  // the mode it chooses; Pairs (the default) for none
+};
+
+const OptionDef kOptions[] = {
+    {nullptr, "--tsv", nullptr, kComputing, "una riga d'intestazione, poi una riga di valori separati da tab",
+     [](Options& o, const std::string&) { return chooseFormat(o, OutputFormat::Tsv); }},
+    {nullptr, "--json", nullptr, kComputing, "JSON Lines: un oggetto JSON per riga, con le chiavi di --tsv",
+     [](Options& o, const std::string&) { return chooseFormat(o, OutputFormat::Json); }},
+    {nullptr, "--strict", nullptr, kPairs,
+     "solo locator validi di 2, 4, 6, 8 o 10 caratteri, calcolati dal\n"
+     "centro del quadrato; senza, i locator sono letti come li legge la\n"
+     "finestra, con un avviso per chi non \xC3\xA8 un locator di 4 o 6 caratteri",
+     [](Options& o, const std::string&) { return o.strict = true, std::string(); }},
+    {nullptr, "--quiet", nullptr, kPairs, "nessun avviso (gli errori restano)",
+     [](Options& o, const std::string&) { return o.quiet = true, std::string(); }},
+    {nullptr, "--home", "HOME", kComputing, "il locator di casa per le righe che danno solo quello DX, e per\ni log che non lo dicono",
+     [](Options& o, const std::string& v) { return o.home = v, std::string(); }},
+    {"-f", "--file", "FILE", kPairs, "legge le coppie da FILE (- per lo standard input); ripetibile",
+     [](Options& o, const std::string& v) { return o.files.push_back(v), std::string(); }},
+    {nullptr, "--edi", "LOG", kLogs,
+     "un log REG1TEST (EDI, - per lo standard input): lo ricalcola con la\n"
+     "regola della Regione 1 IARU e dice dove il dichiarato \xC3\xA8 diverso;\n"
+     "--tsv e --json danno una riga per QSO",
+     [](Options& o, const std::string& v) { return chooseMode(o, Mode::Edi, "--edi", v); }, Mode::Edi},
+    {nullptr, "--adif", "LOG", kLogs, "un log ADIF (.adi): una riga per record con distanza e azimut WGS84",
+     [](Options& o, const std::string& v) { return chooseMode(o, Mode::Adif, "--adif", v); }, Mode::Adif},
+    {nullptr, "--fix", nullptr, kLogs,
+     "riscrive il log con i valori ricalcolati (EDI: punti, CQSOP, CODXC,\n"
+     "CToSc; ADIF: DISTANCE dove manca), ogni altro byte com'era",
+     [](Options& o, const std::string&) { return o.log.fix = true, std::string(); }},
+    {nullptr, "--overwrite", nullptr, bit(Mode::Adif), "con --adif --fix, sostituisce anche i DISTANCE che ci sono",
+     [](Options& o, const std::string&) { return o.log.overwrite = true, std::string(); }},
+    {nullptr, "--map", "FILE", kMap,
+     "la mappa azimutale centrata su HOME, con il percorso corto e quello\n"
+     "lungo verso DX, in PNG o SVG secondo il nome: il mare azzurro, le\n"
+     "terre verde salvia, i cerchi di distanza, i gradi sul bordo, i\n"
+     "campi e i quadrati del locator",
+     [](Options& o, const std::string& v) { return chooseMode(o, Mode::Map, "--map", v); }, Mode::Map},
+    {nullptr, "--size", "N", kMap, "con --map, il lato dell'immagine in pixel (1000)",
+     [](Options& o, const std::string& v) { return o.map.size = v, std::string(); }},
+    {nullptr, "--radius", "KM", kMap,
+     "con --map, la distanza da casa al bordo in km, da 300 (senza, tutta\n"
+     "la Terra)",
+     [](Options& o, const std::string& v) { return o.map.radius = v, std::string(); }},
+    {"-o", nullptr, "FILE", kLogs,
+     "scrive in FILE (- per lo standard output); FILE \xC3\xA8 sostituito solo\n"
+     "a lavoro finito, e con --fix pu\xC3\xB2 essere il log stesso",
+     [](Options& o, const std::string& v) { return o.log.output = v, std::string(); }},
+    {nullptr, "--rotctld", "HOST[:PORTA]", kRotctld,
+     "gira l'antenna verso l'azimut WGS84 di HOME DX con rotctld di Hamlib\n"
+     "(porta 4533 se non data), scegliendo tra az, az-360 e az+360 il\n"
+     "valore nei limiti del rotore pi\xC3\xB9 vicino alla sua posizione",
+     [](Options& o, const std::string& v) { return chooseMode(o, Mode::Rotctld, "--rotctld", v); }, Mode::Rotctld},
+    {nullptr, "--long-path", nullptr, kRotctld, "con --rotctld, verso il percorso lungo (azimut + 180)",
+     [](Options& o, const std::string&) { return o.rotctld.longPath = true, std::string(); }},
+    {nullptr, "--wait", nullptr, kRotctld,
+     "con --rotctld, aspetta che il rotore arrivi entro 1 grado (al pi\xC3\xB9\n"
+     "120 s), mostrando la posizione",
+     [](Options& o, const std::string&) { return o.rotctld.wait = true, std::string(); }},
+    {nullptr, "--stop", nullptr, kRotctld, "con --rotctld, ferma il rotore",
+     [](Options& o, const std::string&) { return o.stop = true, std::string(); }},
+    {nullptr, "--park", nullptr, kRotctld, "con --rotctld, parcheggia il rotore",
+     [](Options& o, const std::string&) { return o.park = true, std::string(); }},
+    {"-h", "--help", nullptr, kEvery, "mostra questo aiuto ed esce",
+     [](Options& o, const std::string&) { return o.mode = Mode::Help, std::string(); }},
+    {nullptr, "--version", nullptr, kEvery, "mostra la versione ed esce",
+     [](Options& o, const std::string&) { return o.mode = Mode::Version, std::string(); }},
+};
+
+// "-f, --file FILE", as --help and the manual page name an option.
+std::string optionTitle(const OptionDef& d) {
+    std::string t = d.shortName ? d.shortName : "";
+    if (d.longName)
+        t += (t.empty() ? "" : ", ") + std::string(d.longName);
+    if (d.value)
+        t += " " + std::string(d.value);
+    return t;
+}
+
+std::string helpText() {
+    std::string h = std::string(kUsage) + kAbout;
+    for (const OptionDef& d : kOptions) {
+        std::string title = "  " + optionTitle(d);
+        if (title.size() > 17) {  // too long for the column: a line of its own
+            h += title + "\n";
+            title.clear();
+        }
+        title.resize(19, ' ');
+        for (std::string_view rest = d.help; !rest.empty();) {
+            const std::size_t end = rest.find('\n');
+            h += title + std::string(rest.substr(0, end)) + "\n";
+            title.assign(19, ' ');
+            rest.remove_prefix(end == std::string_view::npos ? rest.size() : end + 1);
+        }
+    }
+    return h + kStatuses;
+}
+
+// The modes' own options that name them, for a message: "--edi o --adif".
+std::string modeNames(unsigned modes) {
+    std::string names;
+    for (const OptionDef& d : kOptions)
+        if (d.selects != Mode::Pairs && (modes & bit(d.selects)))
+            names += (names.empty() ? "" : " o ") + std::string(d.longName);
+    return names.empty() ? "le coppie" : names;
+}
+
+// How many options, and which (the first name of each: "--size e --radius"), pass a test;
+// the modes' own options aside.
+template <typename Pick>
+int optionCount(Pick pick) {
+    int n = 0;
+    for (const OptionDef& d : kOptions)
+        n += d.selects == Mode::Pairs && pick(d);
+    return n;
+}
+
+template <typename Pick>
+std::string optionNames(Pick pick) {
+    std::string names;
+    int left = optionCount(pick);
+    for (const OptionDef& d : kOptions) {
+        if (d.selects != Mode::Pairs || !pick(d))
+            continue;
+        names += d.longName ? d.longName : d.shortName;
+        --left;
+        names += left > 1 ? ", " : left == 1 ? " e " : "";
+    }
+    return names;
+}
 
 // Options, or what is wrong with the command line.
 struct Parsed {
@@ -109,19 +252,8 @@ struct Parsed {
 Parsed parseCommandLine(int argc, char** argv) {
     Parsed p;
     Options& o = p.options;
-    bool formatChosen = false, optionsEnd = false;
-    // the value of an option given as "--name VALUE" or "--name=VALUE"
-    auto value = [&](int& i, std::string_view arg, std::string_view name) -> std::optional<std::string> {
-        if (arg.size() > name.size() && arg.substr(0, name.size()) == name && arg[name.size()] == '=')
-            return std::string(arg.substr(name.size() + 1));
-        if (arg != name)
-            return std::nullopt;
-        if (i + 1 == argc) {
-            p.problem = "manca il valore di " + std::string(name);
-            return std::nullopt;
-        }
-        return std::string(argv[++i]);
-    };
+    std::vector<const OptionDef*> given;
+    bool optionsEnd = false;
     for (int i = 1; i < argc && p.problem.empty(); ++i) {
         const std::string_view arg = argv[i];
         if (optionsEnd || arg.size() < 2 || arg[0] != '-') {
@@ -130,72 +262,70 @@ Parsed parseCommandLine(int argc, char** argv) {
         }
         if (arg == "--") {
             optionsEnd = true;
-        } else if (arg == "--help" || arg == "-h") {
-            o.action = Action::Help;
-            return p;
-        } else if (arg == "--version") {
-            o.action = Action::Version;
-            return p;
-        } else if (arg == "--strict") {
-            o.strict = true;
-        } else if (arg == "--quiet") {
-            o.quiet = true;
-        } else if (arg == "--tsv" || arg == "--json") {
-            const Format f = arg == "--tsv" ? Format::Tsv : Format::Json;
-            if (formatChosen && f != o.format)
-                p.problem = "--tsv e --json si escludono";
-            o.format = f;
-            formatChosen = true;
-        } else if (auto home = value(i, arg, "--home")) {
-            o.home = std::move(*home);
-        } else if (auto edi = value(i, arg, "--edi")) {
-            p.problem = o.action == Action::Compute ? "" : "--edi e --adif si escludono";
-            o.action = Action::Edi;
-            o.log.input = std::move(*edi);
-        } else if (auto adif = value(i, arg, "--adif")) {
-            p.problem = o.action == Action::Compute ? "" : "--edi e --adif si escludono";
-            o.action = Action::Adif;
-            o.log.input = std::move(*adif);
-        } else if (auto map = value(i, arg, "--map")) {
-            p.problem = o.action == Action::Compute ? "" : "--map non va con --edi o --adif";
-            o.action = Action::Map;
-            o.map.file = std::move(*map);
-        } else if (auto size = value(i, arg, "--size")) {
-            o.map.size = std::move(*size);
-        } else if (auto radius = value(i, arg, "--radius")) {
-            o.map.radius = std::move(*radius);
-        } else if (auto output = value(i, arg, "-o")) {
-            o.log.output = std::move(*output);
-        } else if (arg == "--fix") {
-            o.log.fix = true;
-        } else if (arg == "--overwrite") {
-            o.log.overwrite = true;
-        } else if (auto file = value(i, arg, "--file")) {
-            o.files.push_back(std::move(*file));
-        } else if (arg.substr(0, 2) == "-f") {  // "-f FILE" or "-fFILE", as getopt reads it
-            if (arg.size() > 2)
-                o.files.emplace_back(arg.substr(2));
-            else if (i + 1 < argc)
-                o.files.emplace_back(argv[++i]);
-            else
-                p.problem = "manca il valore di -f";
-        } else if (p.problem.empty()) {
-            p.problem = "opzione sconosciuta: " + Printable(arg);
+            continue;
         }
+        // "--name", "--name=VALUE", "--name VALUE"; "-x", "-xVALUE", "-x VALUE", as getopt reads them
+        const OptionDef* def = nullptr;
+        std::optional<std::string> value;
+        for (const OptionDef& d : kOptions) {
+            if (d.longName && arg == d.longName) {
+                def = &d;
+            } else if (d.longName && d.value && arg.size() > std::strlen(d.longName) && arg.substr(0, std::strlen(d.longName)) == d.longName &&
+                       arg[std::strlen(d.longName)] == '=') {
+                def = &d;
+                value = std::string(arg.substr(std::strlen(d.longName) + 1));
+            } else if (d.shortName && arg == d.shortName) {
+                def = &d;
+            } else if (d.shortName && d.value && arg.size() > 2 && arg[1] == d.shortName[1] && arg[1] != '-') {
+                def = &d;
+                value = std::string(arg.substr(2));
+            }
+            if (def)
+                break;
+        }
+        if (!def) {
+            p.problem = "opzione sconosciuta: " + Printable(arg);
+            break;
+        }
+        if (def->value && !value) {
+            if (i + 1 == argc) {
+                p.problem = "manca il valore di " + std::string(arg);
+                break;
+            }
+            value = argv[++i];
+        }
+        p.problem = def->apply(o, value.value_or(""));
+        if (o.mode == Mode::Help || o.mode == Mode::Version)
+            return p;
+        given.push_back(def);
     }
     if (!p.problem.empty())
         return p;
-    if (o.action != Action::Map) {
-        if (o.map.size || o.map.radius) {
-            p.problem = "--size e --radius vanno con --map";
+    for (const OptionDef* d : given)
+        if (!(d->modes & bit(o.mode))) {
+            // "--size e --radius vanno con --map", or "con --map vanno solo --size e --radius"
+            p.problem = (d->modes & kPairs) == 0
+                            ? optionNames([&](const OptionDef& e) { return e.modes == d->modes; }) +
+                                  (optionCount([&](const OptionDef& e) { return e.modes == d->modes; }) == 1 ? " va" : " vanno") +
+                                  " con " + modeNames(d->modes)
+                            : "con " + modeNames(bit(o.mode)) + " vanno solo " +
+                                  optionNames([&](const OptionDef& e) { return (e.modes & bit(o.mode)) && e.modes != kEvery; });
             return p;
         }
-    } else {
+    if (o.mode == Mode::Edi || o.mode == Mode::Adif) {
+        o.log.home = o.home.value_or("");
+        o.log.format = o.format;
+        if (!o.positional.empty())
+            p.problem = "con --edi e --adif il log \xC3\xA8 il solo file: " + Printable(o.positional[0]);
+        else if (o.log.fix && o.formatChosen)
+            p.problem = "--fix riscrive il log: non va con --tsv o --json";
+        else if (o.log.overwrite && !o.log.fix)
+            p.problem = "--overwrite va solo con --adif e --fix";
+        return p;
+    }
+    if (o.mode == Mode::Map) {
         const auto& pos = o.positional;
-        if (formatChosen || o.strict || o.quiet || o.home || !o.files.empty() || !o.log.output.empty() || o.log.fix ||
-            o.log.overwrite)
-            p.problem = "con --map vanno solo --size e --radius";
-        else if (pos.empty())
+        if (pos.empty())
             p.problem = "--map vuole il locator HOME (e quello DX)";
         else if (pos.size() > 2)
             p.problem = "troppi argomenti: " + Printable(pos[2]);
@@ -205,21 +335,23 @@ Parsed parseCommandLine(int argc, char** argv) {
             o.map.dx = pos[1];
         return p;
     }
-    if (o.action == Action::Edi || o.action == Action::Adif) {
-        o.log.home = o.home.value_or("");
-        if (formatChosen)
-            o.log.format = o.format == Format::Tsv ? LogOptions::Format::Tsv : LogOptions::Format::Json;
-        if (!o.positional.empty() || !o.files.empty())
-            p.problem = "con --edi e --adif il log \xC3\xA8 il solo file: " +
-                        Printable(o.positional.empty() ? o.files[0] : o.positional[0]);
-        else if (o.log.fix && formatChosen)
-            p.problem = "--fix riscrive il log: non va con --tsv o --json";
-        else if (o.log.overwrite && (!o.log.fix || o.action != Action::Adif))
-            p.problem = "--overwrite va solo con --adif e --fix";
+    if (o.mode == Mode::Rotctld) {
+        RotctldRequest& r = o.rotctld;
+        const auto& pos = o.positional;
+        if (o.stop && o.park)
+            p.problem = "--stop e --park si escludono";
+        else if ((o.stop || o.park) && (r.longPath || r.wait || !pos.empty()))
+            p.problem = std::string(o.stop ? "--stop" : "--park") + " va da solo con --rotctld";
+        else if (!o.stop && !o.park && pos.size() != 2)
+            p.problem = pos.size() < 2 ? "con --rotctld servono HOME e DX, o --stop o --park"
+                                       : "troppi argomenti: " + Printable(pos[2]);
+        r.action = o.stop ? RotctldRequest::Action::Stop : o.park ? RotctldRequest::Action::Park : RotctldRequest::Action::Turn;
+        if (pos.size() == 2) {
+            r.home = pos[0];
+            r.dx = pos[1];
+        }
         return p;
     }
-    if (o.log.fix || o.log.overwrite || !o.log.output.empty())
-        p.problem = "--fix, --overwrite e -o vanno con --edi o --adif";
     const auto& pos = o.positional;
     if (!o.files.empty() && !pos.empty())
         p.problem = "-f e i locator sulla riga di comando si escludono: " + Printable(pos[0]);
@@ -233,68 +365,6 @@ Parsed parseCommandLine(int argc, char** argv) {
 int usage(const std::string& problem) {
     std::fprintf(stderr, "%s: %s\n%sProva '%s --help'.\n", kToolName, problem.c_str(), kUsage, kToolName);
     return kExitUsage;
-}
-
-// --rotctld is a mode with options of its own, read apart from the others: nothing when
-// the command line does not ask for it.
-struct RotctldCommandLine {
-    RotctldRequest request;
-    std::string problem;
-};
-
-std::optional<RotctldCommandLine> parseRotctld(int argc, char** argv) {
-    RotctldCommandLine r;
-    bool asked = false, stop = false, park = false;
-    std::vector<std::string_view> pos;
-    for (int i = 1; i < argc; ++i) {
-        const std::string_view arg = argv[i];
-        if (arg == "--help" || arg == "-h" || arg == "--version")
-            return std::nullopt;
-        if (arg == "--rotctld") {
-            asked = true;
-            if (i + 1 == argc)
-                r.problem = "manca il valore di --rotctld";
-            else
-                r.request.address = argv[++i];
-        } else if (arg.substr(0, 10) == "--rotctld=") {
-            asked = true;
-            r.request.address = arg.substr(10);
-        } else if (arg == "--long-path") {
-            r.request.longPath = true;
-        } else if (arg == "--wait") {
-            r.request.wait = true;
-        } else if (arg == "--stop") {
-            stop = true;
-        } else if (arg == "--park") {
-            park = true;
-        } else if (arg.size() > 1 && arg[0] == '-' && r.problem.empty()) {
-            r.problem = "con --rotctld non va " + Printable(arg);
-        } else {
-            pos.push_back(arg);
-        }
-    }
-    if (!asked) {
-        if (stop || park || r.request.longPath || r.request.wait)
-            return RotctldCommandLine{{}, "--long-path, --wait, --stop e --park vanno con --rotctld"};
-        return std::nullopt;
-    }
-    if (!r.problem.empty())
-        return r;
-    if (stop && park)
-        r.problem = "--stop e --park si escludono";
-    else if ((stop || park) && (r.request.longPath || r.request.wait || !pos.empty()))
-        r.problem = std::string(stop ? "--stop" : "--park") + " va da solo con --rotctld";
-    else if (!stop && !park && pos.size() != 2)
-        r.problem = pos.size() < 2 ? "con --rotctld servono HOME e DX, o --stop o --park"
-                                   : "troppi argomenti: " + Printable(pos[2]);
-    r.request.action = stop ? RotctldRequest::Action::Stop
-                       : park ? RotctldRequest::Action::Park
-                              : RotctldRequest::Action::Turn;
-    if (pos.size() == 2) {
-        r.request.home = pos[0];
-        r.request.dx = pos[1];
-    }
-    return r;
 }
 
 // A locator as the window reads it when it is left: a text is a locator of 4 or 6
@@ -388,9 +458,9 @@ private:
             return false;
         const Row row = ComputeRow(*home, *d);
         switch (options_.format) {
-        case Format::Text: AppendText(out_.buffer(), homeText, dx, row); break;
-        case Format::Tsv: AppendTsv(out_.buffer(), homeText, dx, row); break;
-        case Format::Json: AppendJson(out_.buffer(), homeText, dx, row); break;
+        case OutputFormat::Text: AppendText(out_.buffer(), homeText, dx, row); break;
+        case OutputFormat::Tsv: AppendTsv(out_.buffer(), homeText, dx, row); break;
+        case OutputFormat::Json: AppendJson(out_.buffer(), homeText, dx, row); break;
         }
         out_.endLine();
         return true;
@@ -457,7 +527,7 @@ int computeAll(const Options& options) {
     Batch batch(options, out);
     if (options.home && !batch.setHome(*options.home))
         return kExitUsage;
-    if (options.format == Format::Tsv) {
+    if (options.format == OutputFormat::Tsv) {
         out.buffer() += TsvHeader();
         out.endLine();
     }
@@ -480,44 +550,44 @@ int computeAll(const Options& options) {
 
 // --edi and --adif: the rows and the log through the checked writer; messages after what
 // went before them.
-int logMode(const Options& options) {
+int logMode(const Options& options, int (*run)(const LogOptions&, const Sink&, const Sink&)) {
     Output out;
     const Sink rows = [&](std::string_view text) {
         out.write(text);
         return !out.failed();
     };
-    const Sink messages = [](std::string_view text) {
+    const Sink messages = [&](std::string_view text) {
+        out.flush();
         std::fwrite(text.data(), 1, text.size(), stderr);
         return true;
     };
-    const int status = options.action == Action::Edi ? edi::RunEdi(options.log, rows, messages)
-                                                     : adif::RunAdif(options.log, rows, messages);
+    const int status = run(options.log, rows, messages);
     return out.finish() ? status : kExitRefused;
+}
+
+int say(const std::string& text) {
+    Output out;
+    out.write(text);
+    return out.finish() ? kExitOk : kExitRefused;
+}
+
+// One line a mode.
+int run(const Options& options) {
+    switch (options.mode) {
+    case Mode::Help: return say(helpText());
+    case Mode::Version: return say(std::string(kToolName) + " " + VELMORA_VERSION + "\n");
+    case Mode::Pairs: return computeAll(options);
+    case Mode::Edi: return logMode(options, RunEdi);
+    case Mode::Adif: return logMode(options, RunAdif);
+    case Mode::Rotctld: return RunRotctld(options.rotctld);
+    case Mode::Map: return RunMap(options.map);
+    }
+    return kExitUsage;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (const std::optional<RotctldCommandLine> rotctld = parseRotctld(argc, argv))
-        return rotctld->problem.empty() ? RunRotctld(rotctld->request) : usage(rotctld->problem);
     const Parsed parsed = parseCommandLine(argc, argv);
-    if (!parsed.problem.empty())
-        return usage(parsed.problem);
-    const Options& options = parsed.options;
-    switch (options.action) {
-    case Action::Help:
-    case Action::Version: {
-        Output out;
-        if (options.action == Action::Help)
-            out.write(std::string(kUsage) + kHelp);
-        else
-            out.write(std::string(kToolName) + " " + VELMORA_VERSION + "\n");
-        return out.finish() ? 0 : kExitRefused;
-    }
-    case Action::Compute: return computeAll(options);
-    case Action::Edi:
-    case Action::Adif: return logMode(options);
-    case Action::Map: return RunMap(options.map);
-    }
-    return kExitUsage;
+    return parsed.problem.empty() ? run(parsed.options) : usage(parsed.problem);
 }

@@ -3,16 +3,24 @@
 #ifdef _WIN32
 #include <fcntl.h>
 #include <io.h>
+#include <sys/stat.h>
 #else
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #endif
 
 #include <cerrno>
+#include <csignal>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
+#include <random>
+#include <system_error>
 
 #include "geometry/codepage.h"
+
 
 namespace velmora::qrbtool {
 namespace {
@@ -27,45 +35,74 @@ bool isTerminal(std::FILE* f) {
 #endif
 }
 
-// Characters a terminal does not show as themselves: the C1 controls, and the format
-// characters that hide or reorder what follows.
-bool hidden(char32_t c) {
-    return (c >= 0x80 && c <= 0x9F) || c == 0x61C || (c >= 0x200B && c <= 0x200F) || (c >= 0x2028 && c <= 0x202E) ||
-           (c >= 0x2060 && c <= 0x2069) || c == 0xFEFF || (c >= 0xE0000 && c <= 0xE007F);
+// The temporary file of -o, for the signal handler: a plain buffer, since the handler may
+// touch nothing that allocates. Empty while there is none.
+char gTemporary[4096];
+
+extern "C" void removeTemporaryAndDie(int signal) {
+    if (gTemporary[0] != '\0')
+#ifdef _WIN32
+        std::remove(gTemporary);
+#else
+        unlink(gTemporary);  // safe in a handler, as remove() need not be
+#endif
+    std::signal(signal, SIG_DFL);
+    std::raise(signal);
 }
 
-void appendHex(std::string& out, const char* prefix, unsigned long value, int digits) {
-    char buf[16];
-    std::snprintf(buf, sizeof buf, "%s%0*lx", prefix, digits, value);
-    out += buf;
+void watchTemporary(const std::string& path) {
+    if (path.size() >= sizeof gTemporary)
+        return;  // such a path cannot be; the destructor still removes it
+    std::memcpy(gTemporary, path.c_str(), path.size() + 1);
+    std::signal(SIGINT, removeTemporaryAndDie);
+    std::signal(SIGTERM, removeTemporaryAndDie);
+#ifdef SIGHUP
+    std::signal(SIGHUP, removeTemporaryAndDie);
+#endif
+}
+
+void forgetTemporary() { gTemporary[0] = '\0'; }
+
+std::string uniqueSuffix() {
+    std::random_device seed;
+    std::mt19937_64 random(seed());
+    char buf[24];
+    std::snprintf(buf, sizeof buf, ".%016llx", static_cast<unsigned long long>(random()));
+    return buf;
+}
+
+#ifdef _WIN32
+int createExclusive(const char* path) {
+    return _open(path, _O_WRONLY | _O_CREAT | _O_EXCL | _O_BINARY, _S_IREAD | _S_IWRITE);
+}
+int openThrough(const char* path) { return _open(path, _O_WRONLY | _O_BINARY); }
+long writeSome(int fd, const char* p, std::size_t n) {
+    return _write(fd, p, static_cast<unsigned>(n > 1u << 30 ? 1u << 30 : n));
+}
+int closeFd(int fd) { return _close(fd); }
+int syncFd(int fd) { return _commit(fd); }
+#else
+int createExclusive(const char* path) { return open(path, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600); }
+int openThrough(const char* path) { return open(path, O_WRONLY | O_CLOEXEC | O_NOCTTY); }
+long writeSome(int fd, const char* p, std::size_t n) { return static_cast<long>(::write(fd, p, n)); }
+int closeFd(int fd) { return close(fd); }
+int syncFd(int fd) { return fsync(fd); }
+#endif
+
+// The file a path names once its symbolic links are followed, even to a target that is
+// not there yet; the path itself when it is none, or the links go round.
+std::filesystem::path followLinks(std::filesystem::path path) {
+    std::error_code ec;
+    for (int hops = 0; hops < 40 && std::filesystem::is_symlink(std::filesystem::symlink_status(path, ec)); ++hops) {
+        const std::filesystem::path target = std::filesystem::read_symlink(path, ec);
+        if (ec)
+            break;
+        path = target.is_absolute() ? target : path.parent_path() / target;
+    }
+    return path;
 }
 
 }  // namespace
-
-std::string Printable(std::string_view text) {
-    std::string out;
-    out.reserve(text.size());
-    while (!text.empty()) {
-        const Utf8Char u = FirstUtf8(text);
-        if (u.length == 0) {
-            appendHex(out, "\\x", static_cast<unsigned char>(text[0]), 2);
-            text.remove_prefix(1);
-            continue;
-        }
-        if (u.code == 0)
-            out += "\\0";
-        else if (u.code == '\\')
-            out += "\\\\";
-        else if (u.code < 0x20 || u.code == 0x7F)
-            appendHex(out, "\\x", u.code, 2);
-        else if (hidden(u.code))
-            appendHex(out, u.code > 0xFFFF ? "\\U" : "\\u", u.code, u.code > 0xFFFF ? 8 : 4);
-        else
-            out.append(text.substr(0, u.length));
-        text.remove_prefix(u.length);
-    }
-    return out;
-}
 
 std::string ErrorText(int error) {
     switch (error) {
@@ -132,6 +169,200 @@ void Output::flush() {
             error_ = errno != 0 ? errno : EIO;
     }
     buf_.clear();
+}
+
+OutputTarget::~OutputTarget() { abandon(); }
+
+bool OutputTarget::open(const std::string& path, std::string& error) {
+    name_ = path;
+    const std::filesystem::path real = followLinks(path);
+    path_ = real.string();
+#ifdef _WIN32
+    struct _stat64 st;
+    const bool exists = _stat64(path_.c_str(), &st) == 0;
+    const bool regular = !exists || (st.st_mode & _S_IFMT) == _S_IFREG;
+#else
+    struct stat st;
+    const bool exists = ::stat(path_.c_str(), &st) == 0;
+    const bool regular = !exists || S_ISREG(st.st_mode);
+#endif
+    if (exists && (st.st_mode & S_IFMT) == S_IFDIR) {
+        error = name_ + ": " + ErrorText(EISDIR);
+        return false;
+    }
+    if (!regular) {  // a FIFO, a terminal, /dev/null: nothing to rename over
+        direct_ = true;
+        fd_ = openThrough(path_.c_str());
+        if (fd_ < 0) {
+            error = name_ + ": non si apre in scrittura (" + ErrorText(errno) + ")";
+            return false;
+        }
+        return true;
+    }
+    existed_ = exists;
+    if (exists) {
+        mode_ = static_cast<unsigned>(st.st_mode) & 07777;
+#ifndef _WIN32
+        owner_ = st.st_uid;
+        group_ = st.st_gid;
+#endif
+    }
+    const std::filesystem::path dir = real.parent_path();
+    for (int attempt = 0; attempt < 8 && fd_ < 0; ++attempt) {
+        temporary_ = ((dir.empty() ? std::filesystem::path(".") : dir) / ("." + real.filename().string() + uniqueSuffix() + ".tmp")).string();
+        fd_ = createExclusive(temporary_.c_str());
+        if (fd_ < 0 && errno != EEXIST)
+            break;
+    }
+    // only a file of ours is ever removed, even by a signal
+    if (fd_ >= 0)
+        watchTemporary(temporary_);
+    if (fd_ < 0) {
+        const int e = errno;
+        temporary_.clear();
+        error = name_ + ": non si scrive nella sua cartella (" + ErrorText(e) + ")";
+        return false;
+    }
+    return true;
+}
+
+bool OutputTarget::write(std::string_view text) {
+    while (error_ == 0 && !text.empty()) {
+        const long put = writeSome(fd_, text.data(), text.size());
+        if (put < 0 && errno == EINTR)
+            continue;
+        if (put <= 0) {
+            error_ = put < 0 ? errno : EIO;
+            break;
+        }
+        text.remove_prefix(static_cast<std::size_t>(put));
+    }
+    return error_ == 0;
+}
+
+bool OutputTarget::commit(std::string& error) {
+    if (fd_ < 0)
+        return false;
+    const auto failed = [&](const char* what, int e) {
+        error = name_ + ": " + what + " (" + ErrorText(e) + ")";
+        abandon();
+        return false;
+    };
+    if (error_ != 0)
+        return failed("errore di scrittura", error_);
+    if (direct_) {
+        const int fd = fd_;
+        fd_ = -1;
+        return closeFd(fd) == 0 || failed("errore di scrittura", errno);
+    }
+#ifndef _WIN32
+    // the old file's mode; a new one gets what the umask leaves of 0666, as any file
+    mode_t mode = static_cast<mode_t>(mode_);
+    if (!existed_) {
+        const mode_t mask = umask(0);
+        umask(mask);
+        mode = 0666 & ~mask;
+    }
+    if (fchmod(fd_, mode) != 0)
+        return failed("non si danno i permessi", errno);
+    // another owner only for root; the group where the user belongs to it; else as made
+    if (existed_ && fchown(fd_, static_cast<uid_t>(owner_), static_cast<gid_t>(group_)) != 0)
+        (void)!fchown(fd_, static_cast<uid_t>(-1), static_cast<gid_t>(group_));
+#endif
+    if (syncFd(fd_) != 0)
+        return failed("errore di scrittura", errno);
+    const int fd = fd_;
+    fd_ = -1;
+    if (closeFd(fd) != 0)
+        return failed("errore di scrittura", errno);
+#ifdef _WIN32
+    std::error_code ec;
+    std::filesystem::rename(temporary_, path_, ec);
+    if (ec)
+        return failed("non si sostituisce", ec.value());
+#else
+    if (std::rename(temporary_.c_str(), path_.c_str()) != 0)
+        return failed("non si sostituisce", errno);
+    // the rename itself is only safe once the folder is on the disk too
+    const std::string dir = std::filesystem::path(path_).parent_path().string();
+    const int d = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_CLOEXEC);
+    if (d >= 0) {
+        fsync(d);
+        close(d);
+    }
+#endif
+    forgetTemporary();
+    temporary_.clear();
+    return true;
+}
+
+void OutputTarget::abandon() {
+    if (fd_ >= 0)
+        closeFd(fd_);
+    fd_ = -1;
+    if (!temporary_.empty()) {
+        std::remove(temporary_.c_str());
+        forgetTemporary();
+        temporary_.clear();
+    }
+}
+
+bool Utf16Writer::operator()(std::string_view text) {
+    std::string out;
+    if (!started_) {
+        started_ = true;
+        out = bigEndian_ ? "\xFE\xFF" : "\xFF\xFE";
+    }
+    std::string all = pending_;
+    all.append(text);
+    pending_.clear();
+    std::string_view rest = all;
+    const auto unit = [&](char16_t u) {
+        out += static_cast<char>(bigEndian_ ? u >> 8 : u & 0xFF);
+        out += static_cast<char>(bigEndian_ ? u & 0xFF : u >> 8);
+    };
+    while (!rest.empty()) {
+        const Utf8Char u = FirstUtf8(rest);
+        if (u.length == 0) {
+            // a sequence that may go on in the next piece waits for it
+            const auto lead = static_cast<unsigned char>(rest[0]);
+            const std::size_t want = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 0;
+            if (want > rest.size()) {
+                bool followers = true;
+                for (std::size_t i = 1; i < rest.size(); ++i)
+                    followers &= (static_cast<unsigned char>(rest[i]) & 0xC0) == 0x80;
+                if (followers) {
+                    pending_ = std::string(rest);
+                    break;
+                }
+            }
+            unit(0xFFFD);
+            rest.remove_prefix(1);
+            continue;
+        }
+        if (u.code >= 0x10000) {
+            unit(static_cast<char16_t>(0xD800 + ((u.code - 0x10000) >> 10)));
+            unit(static_cast<char16_t>(0xDC00 + ((u.code - 0x10000) & 0x3FF)));
+        } else {
+            unit(static_cast<char16_t>(u.code));
+        }
+        rest.remove_prefix(u.length);
+    }
+    return out.empty() || next_(out);
+}
+
+bool Utf16Writer::finish() {
+    if (!started_ || !pending_.empty()) {
+        const std::string left = std::move(pending_);
+        pending_.clear();
+        if (!(*this)(""))
+            return false;
+        if (!left.empty()) {
+            std::string u = bigEndian_ ? "\xFF\xFD" : "\xFD\xFF";
+            return next_(u);
+        }
+    }
+    return true;
 }
 
 }  // namespace velmora::qrbtool

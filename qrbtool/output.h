@@ -2,8 +2,12 @@
 #pragma once
 
 #include <cstdio>
+#include <functional>
 #include <string>
+#include <utility>
 #include <string_view>
+
+#include "logformats/text.h"
 
 #if defined(__GNUC__)
 #define VELMORA_PRINTF_LIKE(f, a) __attribute__((format(printf, f, a)))
@@ -16,11 +20,19 @@ namespace velmora::qrbtool {
 /// The name every message starts with.
 inline constexpr const char* kToolName = "velmora-qrb";
 
-/// A text from the input or the command line as a message may show it: control characters
-/// (C0, DEL, C1), bytes that are not UTF-8 and the invisible or direction-changing
-/// characters are escaped (`\0`, `\x1b`, `\u202e`), a backslash is doubled; everything
-/// else is kept. So no input can drive the terminal, cut the message or hide a character.
-std::string Printable(std::string_view text);
+/// How every mode writes its results: text for people (the pairs' Italian line, a log's
+/// report), or rows for programs.
+enum class OutputFormat { Text, Tsv, Json };
+
+/// The exit statuses, the same for every mode (the manual page and the help list them).
+inline constexpr int kExitOk = 0;
+inline constexpr int kExitRefused = 1;  ///< a row, record or claim refused; a read or write error; --fix wrote nothing
+inline constexpr int kExitUsage = 2;    ///< a wrong command line, or a file that is not of its format
+inline constexpr int kExitLeft = 3;     ///< --fix wrote the log, but some of it could not be fixed
+
+/// How a text from the input or the command line is shown in a message (documented in
+/// the log formats' room, which shows the logs' fields the same way).
+using logformats::Printable;
 
 /// The cause of a failed read or write, in Italian where the tool expects it (a full
 /// disk, a closed stream, a missing file), otherwise the system's own text.
@@ -75,6 +87,59 @@ private:
     const bool interactive_;
     int error_ = 0;
     std::string buf_;
+};
+
+/// The file of -o FILE. A regular file (or none yet) is written beside
+/// itself under a temporary name (0600, removed when the run is interrupted by INT, TERM
+/// or HUP, and by the destructor) and put in its place only by commit(): synced to the
+/// disk first, with the old file's mode and, where the system lets, its owner and group.
+/// So a run that fails halfway leaves FILE as it was, and FILE may be the log being read.
+/// A symbolic link is followed: its target is replaced, the link stays. A FIFO, a device
+/// or anything else that is no regular file is written through, as it is. The rename
+/// gives FILE a new inode: its other hard links keep the old content.
+class OutputTarget {
+public:
+    OutputTarget() = default;
+    ~OutputTarget();
+    OutputTarget(const OutputTarget&) = delete;
+    OutputTarget& operator=(const OutputTarget&) = delete;
+
+    /// False with one Italian message naming path (not the temporary file).
+    bool open(const std::string& path, std::string& error);
+    /// Writes all of text; false once any write failed (error() says why).
+    bool write(std::string_view text);
+    int error() const { return error_; }
+    /// Puts the file in place (or, written through, closes it). False with a message.
+    bool commit(std::string& error);
+    /// Leaves FILE as it was: the temporary file goes.
+    void abandon();
+
+private:
+    std::string path_, name_, temporary_;
+    int fd_ = -1;
+    int error_ = 0;
+    bool direct_ = false;
+    bool existed_ = false;
+    unsigned mode_ = 0;
+    long long owner_ = -1, group_ = -1;
+};
+
+/// A Sink that writes its UTF-8 pieces as UTF-16 (with a byte-order mark first) to next:
+/// the fixed copy of a log that came in UTF-16 goes back in it. A sequence cut between
+/// two pieces waits for the rest; bytes that are not UTF-8 become U+FFFD.
+class Utf16Writer {
+public:
+    Utf16Writer(bool bigEndian, std::function<bool(std::string_view)> next)
+        : bigEndian_(bigEndian), next_(std::move(next)) {}
+    bool operator()(std::string_view text);
+    /// What a cut sequence left at the end, as U+FFFD (and the mark, for an empty text).
+    bool finish();
+
+private:
+    bool bigEndian_;
+    bool started_ = false;
+    std::string pending_;
+    std::function<bool(std::string_view)> next_;
 };
 
 }  // namespace velmora::qrbtool

@@ -11,10 +11,12 @@
 namespace velmora::qrbtool {
 namespace {
 
+using logformats::PutFixed;
+
 // Each writer puts one value at p, in at most kMaxValue bytes, and returns its end: a row's
 // numbers are gathered in one buffer and appended at once, which costs far less than a
 // string append for each of them.
-constexpr std::size_t kMaxValue = 48;
+constexpr std::size_t kMaxValue = logformats::kMaxFixed;
 
 char* putWhole(char* p, double wholeNumber) {
     return std::to_chars(p, p + kMaxValue, static_cast<long long>(wholeNumber)).ptr;
@@ -22,30 +24,6 @@ char* putWhole(char* p, double wholeNumber) {
 
 char* putShortest(char* p, double v) {
     return std::to_chars(p, p + kMaxValue, v + 0.0).ptr;  // never "-0"
-}
-
-// Rounded to 1 or 3 decimals as to_chars rounds (the exact binary value, to nearest), which
-// costs it more than all the rest of a row. Below 1e9, v times the scale is off the exact
-// product by less than 1e-4, so where it is within 0.4999 of a whole number that number is
-// the exact product's nearest too; ties, near-ties, negative and large values are left to
-// to_chars.
-char* putFixed(char* p, double v, int decimals) {
-    const double scale = decimals == 1 ? 10.0 : decimals == 3 ? 1000.0 : 0.0;
-    if (scale != 0.0 && v >= 0.0 && v < 1e9) {
-        const double scaled = v * scale;
-        const double whole = std::nearbyint(scaled);
-        if (std::fabs(scaled - whole) < 0.4999) {
-            const auto n = static_cast<unsigned long long>(whole);
-            const auto unit = static_cast<unsigned long long>(scale);
-            p = std::to_chars(p, p + kMaxValue, n / unit).ptr;
-            *p++ = '.';
-            unsigned long long fraction = n % unit;
-            for (int i = decimals - 1; i >= 0; --i, fraction /= 10)
-                p[i] = static_cast<char>('0' + fraction % 10);
-            return p + decimals;
-        }
-    }
-    return std::to_chars(p, p + kMaxValue, v + 0.0, std::chars_format::fixed, decimals).ptr;
 }
 
 char* putText(char* p, std::string_view text) {
@@ -60,13 +38,7 @@ void appendWhole(std::string& out, double wholeNumber) {
 
 // The readable line is Italian: a decimal comma, and no thousands separator, as the
 // window's numbers have none.
-void appendWithComma(std::string& out, double v, int decimals) {
-    const std::size_t at = out.size();
-    AppendFixed(out, v, decimals);
-    const std::size_t dot = out.find('.', at);
-    if (dot != std::string::npos)
-        out[dot] = ',';
-}
+void appendWithComma(std::string& out, double v, int decimals) { logformats::AppendFixedComma(out, v, decimals); }
 
 // Whether the WGS84 azimuths mean anything: not for junk points, nor for one point twice.
 bool wgs84Bearings(const Wgs84Result& w) { return std::isfinite(w.km) && w.km > 0; }
@@ -105,12 +77,12 @@ char* putValues(const Row& row, char* p, Before before, std::string_view empty) 
     }
     field([&](char* at) { return putWhole(at, row.miles); });
     if (std::isfinite(row.wgs84.km))
-        field([&](char* at) { return putFixed(at, row.wgs84.km, 3); });
+        field([&](char* at) { return PutFixed(at, row.wgs84.km, 3); });
     else
         none();
     if (wgs84Bearings(row.wgs84)) {
-        field([&](char* at) { return putFixed(at, Wgs84ShownBearing(row.wgs84.localAzi), 1); });
-        field([&](char* at) { return putFixed(at, Wgs84ShownBearing(row.wgs84.dxAzi), 1); });
+        field([&](char* at) { return PutFixed(at, Wgs84ShownBearing(row.wgs84.localAzi), 1); });
+        field([&](char* at) { return PutFixed(at, Wgs84ShownBearing(row.wgs84.dxAzi), 1); });
     } else {
         none();
         none();
@@ -183,56 +155,6 @@ void AppendText(std::string& out, std::string_view homeText, std::string_view dx
         appendWithComma(out, Wgs84ShownBearing(row.wgs84.dxAzi), 1);
         out += "\xC2\xB0";
     }
-}
-
-void AppendPlainText(std::string& out, std::string_view text) {
-    const std::size_t at = out.size();
-    out.append(text);
-    for (std::size_t i = at; i < out.size(); ++i)
-        if (out[i] == '\t' || out[i] == '\n' || out[i] == '\r')
-            out[i] = ' ';
-}
-
-void AppendJsonString(std::string& out, std::string_view text) {
-    static const char hex[] = "0123456789abcdef";
-    out += '"';
-    while (!text.empty()) {
-        const Utf8Char u = FirstUtf8(text);
-        if (u.length == 0) {
-            out += "\xEF\xBF\xBD";
-            text.remove_prefix(1);
-            continue;
-        }
-        if (u.code == '"' || u.code == '\\') {
-            out += '\\';
-            out += static_cast<char>(u.code);
-        } else if (u.code < 0x20) {
-            out += "\\u00";
-            out += hex[u.code >> 4];
-            out += hex[u.code & 15];
-        } else if (u.code == 0x2028 || u.code == 0x2029) {  // line ends to JavaScript
-            out += u.code == 0x2028 ? "\\u2028" : "\\u2029";
-        } else {
-            out.append(text.substr(0, u.length));
-        }
-        text.remove_prefix(u.length);
-    }
-    out += '"';
-}
-
-void AppendFixed(std::string& out, double v, int decimals) {
-    char buf[kMaxValue];
-    out.append(buf, putFixed(buf, v, decimals));
-}
-
-bool IsUtf8(std::string_view text) {
-    while (!text.empty()) {
-        const std::size_t n = FirstUtf8(text).length;
-        if (n == 0)
-            return false;
-        text.remove_prefix(n);
-    }
-    return true;
 }
 
 }  // namespace velmora::qrbtool

@@ -7,6 +7,7 @@
 #include "geodesic/pair.h"
 #include "geometry/locator.h"
 #include "geometry/window_field.h"
+#include "logformats/text.h"
 
 namespace velmora::qrbtool {
 
@@ -38,14 +39,10 @@ void AppendJson(std::string& out, std::string_view homeText, std::string_view dx
 /// both azimuths and the long path.
 void AppendText(std::string& out, std::string_view homeText, std::string_view dxText, const Row& row);
 
-/// The pieces the rows are made of, for the log formats' rows: a text with tabs and line
-/// breaks as blanks, a JSON string (bytes that are not UTF-8 become U+FFFD), a number
-/// with a fixed count of decimals (never "-0").
-void AppendPlainText(std::string& out, std::string_view text);
-void AppendJsonString(std::string& out, std::string_view text);
-void AppendFixed(std::string& out, double value, int decimals);
-
-/// Whether a text is well-formed UTF-8 (no overlong forms, no surrogates).
-bool IsUtf8(std::string_view text);
+/// The pieces the rows are made of, shared with the log formats' rows (documented there).
+using logformats::AppendFixed;
+using logformats::AppendJsonString;
+using logformats::AppendPlainText;
+using logformats::IsUtf8;
 
 }  // namespace velmora::qrbtool

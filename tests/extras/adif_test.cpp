@@ -1,19 +1,22 @@
 // ADIF logs: records read in pieces, distances computed, DISTANCE written back.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
 
-#include "qrbtool/adif.h"
+#include "logformats/adif.h"
+#include "qrbtool/logmodes.h"
 
 namespace {
 
 using namespace velmora::qrbtool;
-using namespace velmora::qrbtool::adif;
+using namespace velmora::logformats::adif;
 
 struct Outcome {
     std::string out;
@@ -27,19 +30,19 @@ Outcome capture(const std::string& text, Write write) {
     Outcome r;
     std::istringstream in(text);
     r.summary = write(
-        in, [&](std::string_view t) { return r.out.append(t), true; },
+        FromStream(in), [&](std::string_view t) { return r.out.append(t), true; },
         [&](const std::string& m) { r.messages.push_back(m); });
     return r;
 }
 
 Outcome rows(const std::string& text, const char* home = "", bool json = false) {
-    return capture(text, [&](std::istream& in, const Sink& out, const Complain& complain) {
+    return capture(text, [&](const Read& in, const Sink& out, const Complain& complain) {
         return WriteRows(in, home, json, out, complain);
     });
 }
 
 Outcome fixed(const std::string& text, const char* home = "", bool overwrite = false) {
-    return capture(text, [&](std::istream& in, const Sink& out, const Complain& complain) {
+    return capture(text, [&](const Read& in, const Sink& out, const Complain& complain) {
         return WriteFixed(in, home, overwrite, out, complain);
     });
 }
@@ -55,7 +58,7 @@ const std::string kLog =
 
 TEST(AdifReader, HandsOverHeaderRecordsAndTail) {
     std::istringstream in(kLog);
-    Reader reader(in);
+    Reader reader(FromStream(in));
     ASSERT_EQ(reader.next(), Reader::Piece::Header);
     EXPECT_EQ(reader.record().value("PROGRAMID"), "prova");
     std::string all(reader.record().text);
@@ -113,7 +116,7 @@ class AdifCompute : public testing::TestWithParam<ComputeCase> {};
 TEST_P(AdifCompute, SaysWhy) {
     const ComputeCase& c = GetParam();
     std::istringstream in(c.record);
-    Reader reader(in);
+    Reader reader(FromStream(in));
     ASSERT_EQ(reader.next(), Reader::Piece::Record) << reader.problem();
     const Computed computed = Compute(reader.record(), c.home);
     EXPECT_EQ(computed.km.has_value(), *c.says == '\0') << computed.reason;
@@ -122,6 +125,74 @@ TEST_P(AdifCompute, SaysWhy) {
 
 INSTANTIATE_TEST_SUITE_P(Table, AdifCompute, testing::ValuesIn(kCompute),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// DISTANCE is "via the specified signal path": the long way round for ANT_PATH L.
+struct PathCase {
+    const char* name;
+    const char* antPath;  // the field, or empty for none
+    bool longPath;
+};
+
+const PathCase kPaths[] = {
+    {"no_ant_path", "", false},
+    {"long", "<ANT_PATH:1>L", true},
+    {"long_lower_case", "<ant_path:1>l", true},
+    {"short", "<ANT_PATH:1>S", false},
+    {"grayline", "<ANT_PATH:1>G", false},
+};
+
+class AdifPath : public testing::TestWithParam<PathCase> {};
+
+TEST_P(AdifPath, GivesTheDistanceOfThatPath) {
+    const PathCase& c = GetParam();
+    const double shortKm = 6848.6;  // FN31 to JN61, the short way
+    const Outcome r = fixed(std::string("<GRIDSQUARE:4>FN31<MY_GRIDSQUARE:4>JN61") + c.antPath + "<EOR>");
+    const std::size_t at = r.out.find("<DISTANCE:");
+    ASSERT_NE(at, std::string::npos) << r.out;
+    const double km = std::stod(r.out.substr(r.out.find('>', at) + 1));
+    if (c.longPath) {
+        // the two ways make up one geodesic round the ellipsoid: between a meridian
+        // (40,008 km) and the equator (40,075 km)
+        EXPECT_GT(km + shortKm, 40007.0) << km;
+        EXPECT_LT(km + shortKm, 40076.0) << km;
+    } else {
+        EXPECT_DOUBLE_EQ(km, shortKm);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, AdifPath, testing::ValuesIn(kPaths),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(AdifPath, OverwriteKeepsALongPathLong) {
+    const std::string text = "<GRIDSQUARE:4>FN31<MY_GRIDSQUARE:4>JN61<ANT_PATH:1>L<DISTANCE:7>33000.0<EOR>";
+    const Outcome r = fixed(text, "", true);
+    EXPECT_EQ(r.out.find("6848.6"), std::string::npos) << r.out;
+    EXPECT_EQ(fixed(r.out, "", true).out, r.out);
+}
+
+// A read error is no end of the file: wherever it falls, the reading stops with it.
+TEST(AdifReader, AReadErrorIsNoEnd) {
+    std::string text;
+    for (int i = 0; i < 4000; ++i)
+        text += "<CALL:3>K1A<GRIDSQUARE:4>FN31<EOR>\n";  // 35 bytes: records straddle 64 KiB
+    for (const std::size_t failAt : {std::size_t{0}, std::size_t{1} << 16, std::size_t{35} * 2048}) {
+        std::size_t at = 0;
+        const Read failing = [&](char* to, std::size_t room) -> long {
+            if (at >= failAt)
+                return -1;
+            const std::size_t n = std::min({room, failAt - at, text.size() - at});
+            std::memcpy(to, text.data() + at, n);
+            at += n;
+            return static_cast<long>(n);
+        };
+        std::vector<std::string> messages;
+        const Summary s = Check(failing, [&](const std::string& m) { messages.push_back(m); });
+        EXPECT_FALSE(s.readWhole) << failAt;
+        EXPECT_TRUE(s.readError) << failAt;
+        EXPECT_TRUE(messages.empty()) << messages[0];  // the caller tells it, with its cause
+        EXPECT_EQ(s.problem, "record " + std::to_string(failAt / 35 + 1) + ", riga " + std::to_string(failAt / 35 + 1)) << failAt;
+    }
+}
 
 TEST(AdifFix, AddsDistanceBeforeEorAndKeepsEveryOtherByte) {
     const Outcome r = fixed(kLog, "JN61FV");
@@ -145,13 +216,19 @@ TEST(AdifFix, AnEmptyDistanceIsFilledIn) {
     EXPECT_EQ(r.out, "<GRIDSQUARE:4>FN31<MY_GRIDSQUARE:4>JN61<DISTANCE:6>6848.6<EOR>");
 }
 
-TEST(AdifFix, RecordsThatCannotBeComputedStayAndAreNamed) {
-    const std::string text = "<CALL:3>K1A<EOR>\n<CALL:3>K2B<GRIDSQUARE:4>FN31<EOR>\n";
+// A record without GRIDSQUARE is no fault of the log (HF logs have none): one note for them
+// all. Without a home locator the caller is told how many lack one; a malformed locator
+// is named with its record.
+TEST(AdifFix, RecordsThatCannotBeComputedStayAndAreCounted) {
+    const std::string text = "<CALL:3>K1A<EOR>\n<CALL:3>K2B<GRIDSQUARE:4>FN31<EOR>\n<CALL:3>K3C<EOR>\n"
+                             "<GRIDSQUARE:4>FN3I<MY_GRIDSQUARE:4>JN61<EOR>\n";
     const Outcome r = fixed(text);
     EXPECT_EQ(r.out, text);
     ASSERT_EQ(r.messages.size(), 2u);
-    EXPECT_EQ(r.messages[0], "record 1, riga 1: manca GRIDSQUARE");
-    EXPECT_EQ(r.messages[1], "record 2, riga 2: manca MY_GRIDSQUARE: indica il locator di casa con --home");
+    EXPECT_NE(r.messages[0].find("record 4, riga 4: GRIDSQUARE FN3I"), std::string::npos) << r.messages[0];
+    EXPECT_EQ(r.messages[1], "2 record non hanno GRIDSQUARE: nessuna distanza per loro");
+    EXPECT_EQ(r.summary.noGrid, 2);
+    EXPECT_EQ(r.summary.noHome, 1);
     EXPECT_EQ(r.summary.failed, 2);
 }
 
@@ -176,7 +253,7 @@ const HostileCase kHostile[] = {
     {"cr_alone_counts_a_line", "<CALL:3>K1A<EOR>\r\r<CALL:3", false, "record 2, riga 3:"},
     {"empty_file", "", true, "il file \xC3\xA8 vuoto"},
     {"plain_text", "Questo non \xC3\xA8 un log\n", true, "nessun campo"},
-    {"reg1test", "[REG1TEST;1]\r\nPWWLo=JO55WW\r\n", true, "usa --edi"},
+    {"reg1test", "[REG1TEST;1]\r\nPWWLo=JO55WW\r\n", true, "un log REG1TEST"},
     {"html", "<html><body>", true, "la prima etichetta"},
 };
 
@@ -190,10 +267,9 @@ TEST_P(AdifHostile, IsReportedAndFixWritesNothing) {
     const Outcome r = rows(c.text, "JN61FV");
     EXPECT_FALSE(r.summary.readWhole);
     EXPECT_EQ(r.summary.notAdif, c.notAdif);
-    ASSERT_FALSE(r.messages.empty());
-    EXPECT_NE(r.messages.back().find(c.says), std::string::npos) << r.messages.back();
+    EXPECT_NE(r.summary.problem.find(c.says), std::string::npos) << r.summary.problem;
     std::istringstream in(c.text);
-    EXPECT_FALSE(Check(in, [](const std::string&) {}).readWhole);
+    EXPECT_FALSE(Check(FromStream(in), [](const std::string&) {}).readWhole);
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, AdifHostile, testing::ValuesIn(kHostile),
@@ -224,7 +300,7 @@ TEST(AdifRun, FixOfAFileThatBreaksOffWritesNothing) {
         o, [&](std::string_view t) { return out.append(t), true; }, [&](std::string_view t) { return err.append(t), true; });
     EXPECT_EQ(status, 1);
     EXPECT_FALSE(std::filesystem::exists(output));
-    EXPECT_NE(err.find("nessun file scritto"), std::string::npos) << err;
+    EXPECT_NE(err.find("--fix non scrive nulla"), std::string::npos) << err;
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir), std::filesystem::directory_iterator()), 1);
     std::filesystem::remove_all(dir);
 }

@@ -5,12 +5,12 @@
 #include <string>
 
 #include "geometry/region1.h"
-#include "qrbtool/edi.h"
+#include "logformats/edi.h"
 
 namespace {
 
 using namespace velmora;
-using namespace velmora::qrbtool::edi;
+using namespace velmora::logformats::edi;
 
 // Points worked out by hand from the rule: trunc(km) + 1, times the multiplier.
 struct PointsCase {
@@ -176,6 +176,98 @@ TEST(EdiLog, HomeFromTheCommandLineOnlyWithoutPwwlo) {
     EXPECT_EQ(ReadLog(kGood, "JN61FV").home, "JO55WW");
 }
 
+// What the verdict speaks of: the points (each QSO's, CQSOP, CODXC, CToSc), never a count;
+// a total that cannot be rechecked is never called right.
+struct VerdictCase {
+    const char* name;
+    std::string text;
+    bool scores;       // scoresAsClaimed
+    bool counts;       // countsAsClaimed
+    const char* says;  // part of the report
+};
+
+// kGood with one more QSO at the best distance, and its claims to match.
+const std::string kTie = replaced(
+    replaced(replaced(replaced(replaced(replaced(kGood, "[QSORecords;4]", "[QSORecords;5]"), "CQSOs=3;2", "CQSOs=4;2"),
+                              "CQSOP=100", "CQSOP=188"),
+                      "CToSc=100", "CToSc=188"),
+             "CODXC=OZ2XYZ;JO65FR;43", "CODXC=OZ9TIE;JO65FR;43"),
+    ";JO55WX;10;;;;\r\n", ";JO55WX;10;;;;\r\n240101;1204;OZ9TIE;1;59;005;59;005;;JO65FR;88;;N;N;\r\n");
+
+// kGood's second OZ3AAA without its D, claimed in full as a logger that missed it would.
+const std::string kUnmarked = replaced(
+    replaced(replaced(kGood, ";JO55WW;0;;;;D", ";JO55WW;2;;;;"), "CQSOP=100", "CQSOP=102"), "CToSc=100", "CToSc=102");
+
+// kGood's last QSO without a locator, as HF logs have them.
+const std::string kNoLocator = replaced(
+    replaced(replaced(replaced(kGood, ";JO55WX;10;", ";;0;"), "CQSOs=3;2", "CQSOs=2;2"), "CQSOP=100", "CQSOP=90"),
+    "CToSc=100", "CToSc=90");
+
+const VerdictCase kVerdicts[] = {
+    {"as_claimed", kGood, true, true, "Esito: il log ha il punteggio dichiarato"},
+    {"total_no_rule_gives", replaced(kGood, "CToSc=100", "CToSc=99999"), false, true, "CToSc non si pu\xC3\xB2 verificare"},
+    {"total_not_a_number", replaced(kGood, "CToSc=100", "CToSc=abc"), false, true, "CToSc dichiara abc: DIVERSO"},
+    {"best_dx_tie_names_the_second", kTie, true, true, "a pari distanza 2 stazioni"},
+    {"no_valid_qso", "[REG1TEST;1]\r\nPWWLo=JO55WW\r\nCQSOs=0;1\r\nCQSOP=0\r\nCODXC=;;\r\n[QSORecords;0]\r\n", true, true,
+     "Miglior DX: nessuno; CODXC dichiara ;;\n"},
+    {"cqsos_with_the_duplicates", replaced(kGood, "CQSOs=3;2", "CQSOs=4;2"), true, true, "CQSOs dichiara 4\n"},
+    {"cwwls_zero_without_square_bonus", replaced(kGood, "CWWLs=2;0;1", "CWWLs=0"), true, false,
+     "CWWLs dichiara 0: diverso (un conteggio"},
+    {"cqsos_wrong", replaced(kGood, "CQSOs=3;2", "CQSOs=7;2"), true, false, "Nota: riga 6: CQSOs dichiara 7"},
+    {"points_differ", replaced(kGood, ";JO65FR;88;", ";JO65FR;87;"), false, true, "dichiarati 87, calcolati 88"},
+    {"unmarked_duplicate_scores_0", kUnmarked, false, true, "QSO doppi senza il segno D (1):\n  riga 17  OZ3AAA"},
+    {"qso_without_locator", kNoLocator, true, true, "1 QSO non ha il locator ricevuto"},
+    {"dos_end_of_file", kGood + "\x1A", true, true, "Esito: il log ha il punteggio dichiarato"},
+    {"decimal_comma", kGood, true, true, "Miglior DX: OZ2XYZ JO65FR 43,17 km"},
+    {"escapes_in_fields", replaced(replaced(kGood, "OZ2XYZ;1;", "OZ2\x1b[2J\xE2\x80\xAE;1;"), "CODXC=OZ2XYZ", "CODXC=OZ2\x1b[2J\xE2\x80\xAE"),
+     true, true, "Miglior DX: OZ2\\x1b[2J\\u202e JO65FR"},
+};
+
+void PrintTo(const VerdictCase& c, std::ostream* os) { *os << c.name; }
+
+class EdiVerdict : public testing::TestWithParam<VerdictCase> {};
+
+TEST_P(EdiVerdict, SpeaksOfThePoints) {
+    const VerdictCase& c = GetParam();
+    const Log log = ReadLog(c.text, "");
+    ASSERT_TRUE(log.readWhole()) << log.problems.front().text;
+    EXPECT_EQ(log.scoresAsClaimed(), c.scores);
+    EXPECT_EQ(log.countsAsClaimed(), c.counts);
+    const std::string report = Report(log);
+    EXPECT_NE(report.find(c.says), std::string::npos) << report;
+    EXPECT_EQ(report.find('\x1b'), std::string::npos) << report;
+    // a fixed copy scores as claimed, but for a total no rule gives
+    const std::string fixed = Fixed(c.text, log);
+    const Log again = ReadLog(fixed, "");
+    EXPECT_EQ(again.scoresAsClaimed(), !log.claimsLeftAfterFix()) << Report(again);
+    if (c.scores) {
+        EXPECT_EQ(fixed, c.text);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, EdiVerdict, testing::ValuesIn(kVerdicts),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(EdiLog, AnUnmarkedDuplicateIsFixedToNoPoints) {
+    const Log log = ReadLog(kUnmarked, "");
+    EXPECT_EQ(log.qsos[2].status, QsoStatus::Repeated);
+    EXPECT_EQ(log.qsos[2].points, 0);
+    EXPECT_EQ(Fixed(kUnmarked, log), replaced(kGood, ";JO55WW;0;;;;D", ";JO55WW;0;;;;"));
+}
+
+// With onQso the rows go out as the QSOs are read and none is kept: the report and the
+// fixed copy read them again, and are the same.
+TEST(EdiLog, StreamedQsosKeepOnlyWhatIsNeeded) {
+    const std::string text = replaced(kUnmarked, ";JO55WX;10;", ";JO55WX;7;");
+    long seen = 0;
+    const Log streamed = ReadLog(text, "", [&](const Qso&) { ++seen; });
+    const Log whole = ReadLog(text, "");
+    EXPECT_EQ(seen, 4);
+    EXPECT_TRUE(streamed.qsos.empty());
+    EXPECT_EQ(Report(streamed), Report(whole));
+    EXPECT_EQ(Fixed(text, streamed), Fixed(text, whole));
+}
+
 // Inputs that must not be scored as if all was well; --fix refuses every error.
 struct HostileCase {
     const char* name;
@@ -191,6 +283,8 @@ const HostileCase kHostile[] = {
      true},
     {"count_too_low", replaced(kGood, "[QSORecords;4]", "[QSORecords;3]"), true, 14, "ne seguono 4", true},
     {"count_not_a_number", replaced(kGood, "[QSORecords;4]", "[QSORecords;x]"), true, 14, "senza un numero", true},
+    // 2^32 + 4: a 32-bit long (Windows) would take it for 4
+    {"count_beyond_32_bits", replaced(kGood, "[QSORecords;4]", "[QSORecords;4294967300]"), true, 14, "ne seguono 4", true},
     {"no_records_section", kGood.substr(0, kGood.find("[QSORecords")), true, 0, "manca la sezione [QSORecords;N]", true},
     {"cr_alone", replaced(kGood, "CQSOP=100\r\n", "CQSOP=100\r"), true, 7, "CR da solo", true},
     {"no_pwwlo", replaced(kGood, "PWWLo=JO55WW\r\n", ""), true, 0, "manca PWWLo", true},

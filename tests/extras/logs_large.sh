@@ -33,7 +33,8 @@ echo "peak RSS, rows from standard input: 10000 records $small_rows KiB, 1000000
 edi_log 10000 3 >log.edi
 status=0
 "$tool" --edi log.edi --fix -o fixed.edi >report.txt || status=$?
-((status == 1)) || fail "--edi --fix of a log with wrong claims: status $status, not 1"
+# written, and every claim now says what the rule gives
+((status == 0)) || fail "--edi --fix of a log with wrong claims: status $status, not 0"
 "$tool" --edi fixed.edi >report2.txt || fail "the fixed log does not score as claimed: $(tail -n 3 report2.txt)"
 "$tool" --edi fixed.edi --fix 2>/dev/null | cmp -s - fixed.edi || fail "the fixed log does not fix to itself"
 # only the claims and the points field of the QSO lines differ

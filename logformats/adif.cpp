@@ -1,13 +1,14 @@
-#include "qrbtool/adif.h"
+#include "logformats/adif.h"
 
+#include <array>
 #include <charconv>
+#include <cmath>
 #include <cstring>
 
 #include "geodesic/wgs84.h"
 #include "geometry/maidenhead.h"
-#include "qrbtool/row.h"
 
-namespace velmora::qrbtool::adif {
+namespace velmora::logformats::adif {
 namespace {
 
 constexpr std::size_t kReadSize = 1 << 16;
@@ -96,21 +97,39 @@ private:
 };
 
 // Runs the reader to the end, handing each piece to `piece` (false stops), and fills the
-// summary's reading side; notes once how many records hold bytes that are not UTF-8.
+// summary's reading side; notes once how many records hold bytes that are not UTF-8 and
+// how many have no GRIDSQUARE.
 template <typename Piece>
-Summary eachPiece(std::istream& in, const Complain& complain, Piece piece) {
+Summary eachPiece(const Read& in, const Complain& complain, Piece piece, bool withNotes = true) {
     Summary s;
     Reader reader(in);
     long notUtf8 = 0, firstNotUtf8 = 0;
+    // what is told once for the whole file, before the problem that may end it
+    const auto notes = [&] {
+        if (!withNotes)
+            return;
+        if (s.noGrid > 0)
+            complain(std::to_string(s.noGrid) + (s.noGrid == 1 ? " record non ha" : " record non hanno") +
+                     " GRIDSQUARE: nessuna distanza" + (s.noGrid == 1 ? "" : " per loro"));
+        if (notUtf8 > 0)
+            complain(std::to_string(notUtf8) + (notUtf8 == 1 ? " record ha" : " record hanno") +
+                     " byte che non sono UTF-8 (Windows-1252?), il primo \xC3\xA8 il record " + std::to_string(firstNotUtf8) +
+                     ": restano come sono");
+    };
     for (;;) {
         const Reader::Piece p = reader.next();
         if (p == Reader::Piece::End)
             break;
         if (p == Reader::Piece::Error || p == Reader::Piece::NotAdif) {
-            complain(reader.problem());
+            notes();
             s.readWhole = false;
+            s.readError = reader.readError();
+            // the caller tells it, once, with what it means for the caller's work (and a read
+            // error with its cause): only "record N, riga L" for that one
+            s.problem = s.readError ? reader.problem().substr(0, reader.problem().rfind(": ")) : reader.problem();
             s.notAdif = p == Reader::Piece::NotAdif;
-            break;
+            s.reg1test = reader.isReg1test();
+            return s;
         }
         const Record& r = reader.record();
         if (p == Reader::Piece::Record) {
@@ -123,14 +142,64 @@ Summary eachPiece(std::istream& in, const Complain& complain, Piece piece) {
             return s;
         }
     }
-    if (notUtf8 > 0)
-        complain(std::to_string(notUtf8) + (notUtf8 == 1 ? " record ha" : " record hanno") +
-                 " byte che non sono UTF-8 (Windows-1252?), il primo \xC3\xA8 il record " + std::to_string(firstNotUtf8) +
-                 ": restano come sono");
+    notes();
     return s;
 }
 
+// Counts a record without a distance; true when it is to be named on its own.
+bool tally(const Computed& c, Summary& s) {
+    if (c.missing == Missing::Grid) {
+        ++s.noGrid;
+        return false;
+    }
+    ++s.failed;
+    if (c.missing == Missing::Home) {
+        ++s.noHome;
+        return false;
+    }
+    return true;
+}
+
+bool isLongPath(const Record& r) {
+    const std::string_view path = trimmed(r.value("ANT_PATH").value_or(""));
+    return path == "L" || path == "l";
+}
+
+// The long way from home to dx along the geodesic of the short one: through the antipode
+// of the short path's middle, where both halves are well short of antipodal and so well
+// defined. The middle is the sphere's (the chord's), whose nearness to the geodesic's own
+// costs the sum only a second-order error (a path is stationary in its length).
+Wgs84Result longWay(LatLon home, LatLon dx) {
+    constexpr double toRad = 3.14159265358979323846 / 180;
+    const auto unit = [&](LatLon p) {
+        const double la = p.lat * toRad, lo = p.lon * toRad;
+        return std::array<double, 3>{std::cos(la) * std::cos(lo), std::cos(la) * std::sin(lo), std::sin(la)};
+    };
+    const std::array<double, 3> a = unit(home), b = unit(dx);
+    std::array<double, 3> m{a[0] + b[0], a[1] + b[1], a[2] + b[2]};
+    double n = std::sqrt(m[0] * m[0] + m[1] * m[1] + m[2] * m[2]);
+    if (n < 1e-9) {  // antipodal: every way is as long, any middle will do
+        m = {-a[1], a[0], 0};
+        n = std::hypot(m[0], m[1]);
+        if (n < 1e-9)
+            m = {1, 0, 0}, n = 1;
+    }
+    const LatLon far{-std::asin(m[2] / n) / toRad, std::atan2(-m[1], -m[0]) / toRad};
+    const Wgs84Result first = ComputeWgs84(home, far), second = ComputeWgs84(far, dx);
+    return {first.km + second.km, first.localAzi, second.dxAzi};
+}
+
 }  // namespace
+
+Read FromStream(std::istream& in) {
+    return [&in](char* to, std::size_t room) -> long {
+        if (in.bad())
+            return -1;
+        in.read(to, static_cast<std::streamsize>(room));
+        const auto got = static_cast<long>(in.gcount());
+        return got == 0 && in.bad() ? -1 : got;
+    };
+}
 
 std::optional<std::string_view> Record::value(std::string_view name) const {
     for (const Field& f : fields)
@@ -146,10 +215,11 @@ bool Reader::fill() {
     start_ = 0;
     const std::size_t had = buf_.size();
     buf_.resize(had + kReadSize);
-    in_.read(buf_.data() + had, static_cast<std::streamsize>(kReadSize));
-    const auto got = static_cast<std::size_t>(in_.gcount());
-    buf_.resize(had + got);
-    eof_ = got == 0;
+    const long got = read_(buf_.data() + had, kReadSize);
+    buf_.resize(had + (got > 0 ? static_cast<std::size_t>(got) : 0));
+    eof_ = got <= 0;
+    // what a failed read leaves is no end of the file: the next piece stops there
+    readError_ = got < 0;
     return got > 0;
 }
 
@@ -164,6 +234,8 @@ void Reader::count(std::size_t from, std::size_t to) {
 }
 
 Reader::Piece Reader::fail(long line, std::string text) {
+    if (readError_)
+        text = "errore di lettura";
     problem_ = (header_ ? std::string("intestazione") : "record " + std::to_string(record_.number)) +
                ", riga " + std::to_string(line) + ": " + text;
     done_ = true;
@@ -190,6 +262,8 @@ Reader::Piece Reader::next() {
         }
         const std::string_view head(base(), avail());
         const std::size_t b = head.substr(0, 3) == "\xEF\xBB\xBF" ? 3 : 0;
+        if (readError_)
+            return fail(1, "");
         if (head.size() == b) {
             problem_ = "il file \xC3\xA8 vuoto";
             done_ = true;
@@ -198,12 +272,15 @@ Reader::Piece Reader::next() {
         textHeader = head[b] != '<';
         header_ = textHeader;
         if (head.substr(b, 9) == "[REG1TEST") {
-            problem_ = "\xC3\xA8 un log REG1TEST (EDI), non ADIF: usa --edi";
+            problem_ = "\xC3\xA8 un log REG1TEST (EDI), non ADIF";
+            reg1test_ = true;
             done_ = true;
             return Piece::NotAdif;
         }
     }
     const auto notAdif = [&](const char* why) {
+        if (readError_)
+            return fail(line_, "");
         problem_ = std::string("non \xC3\xA8 un file ADIF (.adi): ") + why;
         done_ = true;
         return Piece::NotAdif;
@@ -216,9 +293,13 @@ Reader::Piece Reader::next() {
         if (lt == nullptr) {
             if (first && textHeader && avail() > kMaxRecord)
                 return notAdif("nessun <EOH> dopo l'intestazione");
+            // what has been searched is not searched again, only kept, up to the limit
+            count(rel, avail());
+            rel = avail();
             if (fill())
                 continue;
-            count(rel, avail());
+            if (readError_)
+                return fail(line_, "");
             if (first && record_.fields.empty())
                 return notAdif("nessun campo <NOME:lunghezza>valore");
             if (!record_.fields.empty())
@@ -313,16 +394,19 @@ Computed Compute(const Record& record, std::string_view home) {
     c.myGrid = std::string(myGrid.empty() ? home : myGrid);
     if (grid.empty()) {
         c.reason = "manca GRIDSQUARE";
+        c.missing = Missing::Grid;
         return c;
     }
     const Grid dx = readGrid("GRIDSQUARE", grid, record.value("GRIDSQUARE_EXT"));
     c.grid = dx.text;
     if (!dx.centre) {
         c.reason = dx.reason;
+        c.missing = Missing::Malformed;
         return c;
     }
     if (myGrid.empty() && home.empty()) {
-        c.reason = "manca MY_GRIDSQUARE: indica il locator di casa con --home";
+        c.reason = "manca MY_GRIDSQUARE, e non c'\xC3\xA8 un locator di casa";
+        c.missing = Missing::Home;
         return c;
     }
     Grid own;
@@ -332,27 +416,30 @@ Computed Compute(const Record& record, std::string_view home) {
         if (parse)
             own.centre = parse.square->centre;
         else
-            own.reason = "--home " + own.text + ": " + LocatorErrorText(parse.error);
+            own.reason = "il locator di casa " + own.text + ": " + LocatorErrorText(parse.error);
     } else {
         own = readGrid("MY_GRIDSQUARE", myGrid, record.value("MY_GRIDSQUARE_EXT"));
     }
     c.myGrid = own.text;
     if (!own.centre) {
         c.reason = own.reason;
+        c.missing = Missing::Malformed;
         return c;
     }
-    const Wgs84Result w = ComputeWgs84(*own.centre, *dx.centre);
+    c.longPath = isLongPath(record);
+    const Wgs84Result w = c.longPath ? longWay(*own.centre, *dx.centre) : ComputeWgs84(*own.centre, *dx.centre);
     c.km = w.km;
-    if (w.km > 0)
+    if (w.km > 0 && (!c.longPath || ComputeWgs84(*own.centre, *dx.centre).km > 0))
         c.azimuth = w.localAzi;
     return c;
 }
 
-Summary Check(std::istream& in, const Complain& complain) {
-    return eachPiece(in, complain, [](Reader::Piece, const Record&, Summary&) { return true; });
+Summary Check(const Read& in, const Complain& complain) {
+    // the notes are the writers' to tell, once
+    return eachPiece(in, complain, [](Reader::Piece, const Record&, Summary&) { return true; }, false);
 }
 
-Summary WriteRows(std::istream& in, std::string_view home, bool json, const Sink& out, const Complain& complain) {
+Summary WriteRows(const Read& in, std::string_view home, bool json, const Sink& out, const Complain& complain) {
     Buffered buf(out);
     std::string& o = buf.text();
     bool header = !json;
@@ -363,8 +450,7 @@ Summary WriteRows(std::istream& in, std::string_view home, bool json, const Sink
         if (p != Reader::Piece::Record)
             return true;
         const Computed c = Compute(r, home);
-        if (!c.km) {
-            ++sum.failed;
+        if (!c.km && tally(c, sum)) {
             if (!buf.flush())
                 return false;
             complain(where(r) + c.reason);
@@ -385,7 +471,7 @@ Summary WriteRows(std::istream& in, std::string_view home, bool json, const Sink
     return s;
 }
 
-Summary WriteFixed(std::istream& in, std::string_view home, bool overwrite, const Sink& out, const Complain& complain) {
+Summary WriteFixed(const Read& in, std::string_view home, bool overwrite, const Sink& out, const Complain& complain) {
     Buffered buf(out);
     std::string& o = buf.text();
     Summary s = eachPiece(in, complain, [&](Reader::Piece p, const Record& r, Summary& sum) {
@@ -400,8 +486,9 @@ Summary WriteFixed(std::istream& in, std::string_view home, bool overwrite, cons
         }
         const Computed c = Compute(r, home);
         if (!c.km) {
-            ++sum.failed;
             o += r.text;
+            if (!tally(c, sum))
+                return buf.maybeFlush();
             if (!buf.flush())
                 return false;
             complain(where(r) + c.reason);
@@ -432,50 +519,4 @@ Summary WriteFixed(std::istream& in, std::string_view home, bool overwrite, cons
     return s;
 }
 
-int RunAdif(const LogOptions& options, const Sink& out, const Sink& err) {
-    UseBinaryStandardStreams(options.fix && options.output.empty());
-    constexpr int kRefused = 1, kUsage = 2;
-    const Complain complain = [&](const std::string& text) { Tell(err, text); };
-    if (!options.home.empty()) {
-        const LocatorParse home = ParseLocator(options.home);
-        if (!home || home.square->length < 4) {
-            complain("--home " + options.home + ": " +
-                     (home ? std::string("servono da 4 a 10 caratteri") : LocatorErrorText(home.error)));
-            return kUsage;
-        }
-    }
-    LogInput input;
-    std::string problem;
-    if (!input.open(options.input, options.fix, problem)) {
-        complain(problem);
-        return kUsage;
-    }
-    if (options.fix) {
-        const Summary check = Check(input.stream(), complain);
-        if (!check.readWhole) {
-            complain("--fix: il file non si legge per intero, nessun file scritto");
-            return check.notAdif ? kUsage : kRefused;
-        }
-        if (!input.rewind()) {
-            complain(options.input + ": non si rilegge");
-            return kRefused;
-        }
-    }
-    Destination to(options.output, out);
-    if (!to.open(problem)) {
-        complain(problem);
-        return kRefused;
-    }
-    const Summary s = options.fix
-                          ? WriteFixed(input.stream(), options.home, options.overwrite, to.sink(), complain)
-                          : WriteRows(input.stream(), options.home, options.format == LogOptions::Format::Json, to.sink(), complain);
-    if (s.writeFailed || !to.finish(problem)) {
-        complain(s.writeFailed ? std::string("errore di scrittura") : problem);
-        return kRefused;
-    }
-    if (s.notAdif)
-        return kUsage;
-    return s.readWhole && s.failed == 0 ? 0 : kRefused;
-}
-
-}  // namespace velmora::qrbtool::adif
+}  // namespace velmora::logformats::adif

@@ -1,0 +1,60 @@
+// The pieces of text the log formats write, shared with velmora-qrb's own rows.
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <initializer_list>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace velmora::logformats {
+
+/// Where output goes, in pieces; false when it could not be written (the work stops).
+using Sink = std::function<bool(std::string_view)>;
+
+/// Whether a text is well-formed UTF-8 (no overlong forms, no surrogates).
+bool IsUtf8(std::string_view text);
+
+/// A text from a file or a command line as a person may be shown it: control characters
+/// (C0, DEL, C1), bytes that are not UTF-8 and the invisible or direction-changing
+/// characters are escaped (`\0`, `\x1b`, `\u202e`), a backslash is doubled; everything
+/// else is kept. So no input can drive a terminal, cut a line or hide a character.
+std::string Printable(std::string_view text);
+
+/// Appends a text with its tabs and line breaks as blanks, so that a TSV row stays a row.
+void AppendPlainText(std::string& out, std::string_view text);
+
+/// Appends a JSON string: quotes, backslash, C0 controls and U+2028/U+2029 escaped, bytes
+/// that are not UTF-8 as U+FFFD.
+void AppendJsonString(std::string& out, std::string_view text);
+
+/// The most bytes PutFixed writes (any double, up to 3 decimals).
+inline constexpr std::size_t kMaxFixed = 48;
+
+/// Writes value with `decimals` decimals (to nearest, as std::to_chars rounds the exact
+/// binary value; never "-0" for 1 or 3 decimals) at p, and returns its end. A decimal point.
+char* PutFixed(char* p, double value, int decimals);
+
+/// PutFixed's text appended to out.
+void AppendFixed(std::string& out, double value, int decimals);
+
+/// The same with a decimal comma, as Italian text writes it ("43,17").
+void AppendFixedComma(std::string& out, double value, int decimals);
+
+/// One value of a log's row.
+struct Cell {
+    const char* key;
+    std::optional<std::string> value;  ///< none: an empty TSV field, JSON null
+    bool text = false;                 ///< a JSON string, not a number; Printable in TSV
+};
+
+/// A number with a fixed count of decimals for a Cell; none for none.
+std::optional<std::string> FixedText(const std::optional<double>& value, int decimals);
+
+/// Appends one row without line end: the values tab-separated (texts through Printable, so
+/// that a field cannot drive a terminal, and with tabs and line breaks as blanks), or one
+/// JSON object with the keys.
+void AppendRow(std::string& out, std::initializer_list<Cell> cells, bool json);
+
+}  // namespace velmora::logformats

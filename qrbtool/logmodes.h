@@ -1,0 +1,38 @@
+// --edi and --adif: the log formats' room behind velmora-qrb's options, input and output.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "logformats/text.h"
+#include "qrbtool/output.h"
+
+namespace velmora::qrbtool {
+
+using logformats::Sink;
+
+/// The command line of --edi and --adif.
+struct LogOptions {
+    std::string input;   ///< a path, or "-" for standard input
+    std::string home;    ///< --home, empty without it
+    OutputFormat format = OutputFormat::Text;  ///< the report, or one row a QSO (record)
+    bool fix = false, overwrite = false;
+    std::string output;  ///< -o FILE; empty (or "-") for standard output
+};
+
+/// velmora-qrb --edi: reads options.input, writes the report, the rows or (--fix) the log
+/// to out or -o FILE, messages to err. Exit status: 0 when the log scores as claimed (with
+/// --fix: the fixed log was written and now does), 1 when a point claim differs or cannot
+/// be checked or the log could not be read whole (with --fix: nothing was written, FILE
+/// is as it was), 2 for a wrong command line or a file that is not REG1TEST, 3 when --fix
+/// wrote the log but a claim is left that it cannot recompute (CToSc of another rule).
+int RunEdi(const LogOptions& options, const Sink& out, const Sink& err);
+
+/// velmora-qrb --adif: the rows (TSV unless --json) or, with --fix, the file, to out or -o
+/// FILE; messages to err. Exit status: 0 when every record with a GRIDSQUARE was computed,
+/// 1 when one could not be or the file stops being ADIF (with --fix: nothing was written),
+/// 2 for a wrong command line or a file that is no ADIF at all, 3 when --fix wrote the file
+/// but records are left without the distance they need.
+int RunAdif(const LogOptions& options, const Sink& out, const Sink& err);
+
+}  // namespace velmora::qrbtool
