@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "geometry/maidenhead.h"
+#include "geometry/window_field.h"
 #include "qrbtool/input.h"
 #include "qrbtool/logmodes.h"
 #include "qrbtool/map_mode.h"
@@ -367,20 +368,6 @@ int usage(const std::string& problem) {
     return kExitUsage;
 }
 
-// A locator as the window reads it when it is left: a text is a locator of 4 or 6
-// characters, or it gets the hint the window's tooltip gives (only the first six count;
-// a square of two characters is not yet a locator). Nothing for a locator.
-std::optional<LocatorError> classicHint(std::string_view text) {
-    const LocatorParse parse = ParseLocator(text.substr(0, 6));
-    if (!parse)
-        return parse.error;
-    if (parse.square->length == 2)
-        return LocatorError{3, LocatorExpected::SquareDigit};
-    if (text.size() > 6)
-        return LocatorError{7, LocatorExpected::End};
-    return std::nullopt;
-}
-
 // Where a message points ("FILE: riga 12: ", "--home "), put together only when a message
 // needs it: most lines never do.
 struct Where {
@@ -438,7 +425,7 @@ private:
     std::optional<GeoPoint> decode(std::string_view text, const Where& where) {
         if (!options_.strict) {
             // asked only when it is shown: a second parse of every locator is no small part of a row
-            const auto hint = options_.quiet ? std::nullopt : classicHint(text);
+            const auto hint = options_.quiet ? std::nullopt : FieldLocatorHint(text);
             if (hint)
                 out_.complain("avviso: %s%s: %s", where.text().c_str(), Printable(text).c_str(),
                               LocatorErrorText(*hint).c_str());

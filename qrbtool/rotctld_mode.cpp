@@ -61,7 +61,7 @@ std::optional<double> pairBearing(const std::string& home, const std::string& dx
             return std::nullopt;
         }
     const PairResults pair = ComputePair(DecodeAsTheWindow(home), DecodeAsTheWindow(dx));
-    if (!std::isfinite(pair.wgs84.km) || pair.wgs84.km == 0) {
+    if (!HasWgs84Bearings(pair.wgs84)) {
         problem = "i due locator coincidono: nessuna direzione";
         return std::nullopt;
     }

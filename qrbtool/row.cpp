@@ -40,9 +40,6 @@ void appendWhole(std::string& out, double wholeNumber) {
 // window's numbers have none.
 void appendWithComma(std::string& out, double v, int decimals) { logformats::AppendFixedComma(out, v, decimals); }
 
-// Whether the WGS84 azimuths mean anything: not for junk points, nor for one point twice.
-bool wgs84Bearings(const Wgs84Result& w) { return std::isfinite(w.km) && w.km > 0; }
-
 // The columns of --tsv and the keys of --json, in order: the two texts, then the values.
 constexpr std::string_view kColumns[] = {
     "home",  "dx",      "home_lat",      "home_lon",   "dx_lat", "dx_lon",   "qrb_km",         "local_az",
@@ -80,7 +77,7 @@ char* putValues(const Row& row, char* p, Before before, std::string_view empty) 
         field([&](char* at) { return PutFixed(at, row.wgs84.km, 3); });
     else
         none();
-    if (wgs84Bearings(row.wgs84)) {
+    if (HasWgs84Bearings(row.wgs84)) {
         field([&](char* at) { return PutFixed(at, Wgs84ShownBearing(row.wgs84.localAzi), 1); });
         field([&](char* at) { return PutFixed(at, Wgs84ShownBearing(row.wgs84.dxAzi), 1); });
     } else {
@@ -148,7 +145,7 @@ void AppendText(std::string& out, std::string_view homeText, std::string_view dx
     out += "; ellissoide WGS84 ";
     appendWithComma(out, row.wgs84.km, 1);
     out += " km";
-    if (wgs84Bearings(row.wgs84)) {
+    if (HasWgs84Bearings(row.wgs84)) {
         out += ", azimut locale ";
         appendWithComma(out, Wgs84ShownBearing(row.wgs84.localAzi), 1);
         out += "\xC2\xB0, azimut DX ";
