@@ -30,7 +30,7 @@ test_packages=(
     imagemagick bc
     # desktop files and packages
     file desktop-file-utils appstream libxml2-utils
-    # fuzzing and the Windows-only sources
+    # fuzzing; MinGW-w64 and its tools (the resource script is also compiled alone by a test)
     clang-14 libclang-rt-14-dev g++-mingw-w64-x86-64 binutils-mingw-w64-x86-64
     # the reference tool for the WGS84 numbers
     geographiclib-tools

@@ -13,7 +13,8 @@ jobs=$(nproc)
 tools=(
     cmake:cmake ctest:cmake cpack:cmake ninja:ninja-build g++:g++ pkg-config:pkg-config
     clang++-14:clang-14 dpkg-deb:dpkg dpkg-buildflags:dpkg-dev dpkg-parsechangelog:dpkg-dev
-    x86_64-w64-mingw32-g++-posix:g++-mingw-w64-x86-64-posix x86_64-w64-mingw32-gcc-posix:gcc-mingw-w64-x86-64-posix
+    x86_64-w64-mingw32-g++:g++-mingw-w64-x86-64 x86_64-w64-mingw32-g++-posix:g++-mingw-w64-x86-64-posix
+    x86_64-w64-mingw32-gcc-posix:gcc-mingw-w64-x86-64-posix
     x86_64-w64-mingw32-windres:binutils-mingw-w64-x86-64 x86_64-w64-mingw32-objdump:binutils-mingw-w64-x86-64
     wine:wine wineserver:wine64 Xvfb:xvfb xauth:xauth openbox:openbox xdotool:xdotool
     xprop:x11-utils xwininfo:x11-utils convert:imagemagick import:imagemagick bc:bc file:file
