@@ -7,10 +7,54 @@
 # the checksum its .dsc records.
 #
 #   fetch_debian_source.sh PACKAGE VERSION DIR FILE...
+#   fetch_debian_source.sh --sources   (the source entries it would use)
 #
 # Leaves PACKAGE_VERSION.dsc and FILE... in DIR. Safe to run again: files already there and
 # matching are left alone. Exit status 1, with apt's messages, when they cannot be had.
 set -euo pipefail
+
+# The machine's own archive entries, made source entries: the mirror (a local one too), its
+# options and its keys are the ones apt already uses here. Writes the one-line entries to
+# LIST and the deb822 ones into the folder PARTS; fails when there is none.
+source_entries() {
+    local list=$1 parts=$2 f machine_list machine_parts
+    eval "$(apt-config shell machine_list Dir::Etc::sourcelist/f machine_parts Dir::Etc::sourceparts/d)"
+    mkdir -p "$parts"
+    for f in "$machine_list" "$machine_parts"*.list; do
+        if [[ -f $f ]]; then
+            sed -n 's/^[[:space:]]*deb[[:space:]]/deb-src /p' "$f"
+        fi
+    done >"$list"
+    for f in "$machine_parts"*.sources; do
+        [[ -f $f ]] || continue
+        # deb822: one entry a paragraph; the entries of Types deb, not switched off, with
+        # Types deb-src and every other field as it is
+        awk '
+            function flush() {
+                if (entry != "" && binary && !off) printf "Types: deb-src\n%s\n", entry
+                entry = ""; binary = 0; off = 0
+            }
+            /^[[:space:]]*$/ { flush(); next }
+            /^#/ { next }
+            tolower($1) == "types:" { for (i = 2; i <= NF; i++) if ($i == "deb") binary = 1; next }
+            tolower($1) == "enabled:" { off = tolower($2) == "no"; next }
+            { entry = entry $0 "\n" }
+            END { flush() }' "$f" >"$parts/$(basename "$f")"
+    done
+    if ! grep -qs . "$list" "$parts"/*; then
+        echo "$(basename "$0"): apt's configuration ($machine_list, $machine_parts) names no archive to fetch sources from" >&2
+        return 1
+    fi
+}
+
+# --sources prints the entries apt is given, and fetches nothing.
+if [[ ${1:-} == --sources ]]; then
+    work=$(mktemp -d)
+    trap 'rm -rf "$work"' EXIT
+    source_entries "$work/sources.list" "$work/parts"
+    cat "$work/sources.list" "$work"/parts/*
+    exit 0
+fi
 
 if (($# < 4)); then
     echo "usage: $0 PACKAGE VERSION DIR FILE..." >&2
@@ -37,35 +81,7 @@ fi
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 mkdir -p "$work/lists/partial" "$work/cache/archives/partial" "$work/download"
-# The machine's own archive entries, made source entries: the mirror (a local one too), its
-# options and its keys are the ones apt already uses here.
-eval "$(apt-config shell machine_list Dir::Etc::sourcelist/f machine_parts Dir::Etc::sourceparts/d)"
-mkdir -p "$work/parts"
-for f in "$machine_list" "$machine_parts"*.list; do
-    if [[ -f $f ]]; then
-        sed -n 's/^[[:space:]]*deb[[:space:]]/deb-src /p' "$f"
-    fi
-done >"$work/sources.list"
-for f in "$machine_parts"*.sources; do
-    [[ -f $f ]] || continue
-    # deb822: one entry a paragraph; the entries of Types deb, not switched off, with
-    # Types deb-src and every other field as it is
-    awk '
-        function flush() {
-            if (entry != "" && binary && !off) printf "Types: deb-src\n%s\n", entry
-            entry = ""; binary = 0; off = 0
-        }
-        /^[[:space:]]*$/ { flush(); next }
-        /^#/ { next }
-        tolower($1) == "types:" { for (i = 2; i <= NF; i++) if ($i == "deb") binary = 1; next }
-        tolower($1) == "enabled:" { off = tolower($2) == "no"; next }
-        { entry = entry $0 "\n" }
-        END { flush() }' "$f" >"$work/parts/$(basename "$f")"
-done
-if ! grep -qs . "$work/sources.list" "$work"/parts/*; then
-    echo "$(basename "$0"): apt's configuration ($machine_list, $machine_parts) names no archive to fetch sources from" >&2
-    exit 1
-fi
+source_entries "$work/sources.list" "$work/parts"
 # The folders belong to whoever runs this, so apt's downloads run as that user too.
 apt=(apt-get -qq -o Dir::Etc::SourceList="$work/sources.list" -o Dir::Etc::SourceParts="$work/parts"
     -o Dir::State::Lists="$work/lists" -o Dir::Cache="$work/cache" -o APT::Sandbox::User="$(id -un)")
