@@ -1,15 +1,15 @@
 #!/usr/bin/env bash
-# Fetches Debian's source package of GeographicLib, which the Windows build of velmora-qrb
-# compiles: Debian packages the library for Linux only. The files are checked as
+# Fetches Debian's source package of GeographicLib, which scripts/build_windows_qt.sh
+# builds for MinGW beside Qt, for velmora-qrb.exe: Debian packages the library for Linux
+# only. The files are checked as
 # scripts/fetch_debian_source.sh checks them. Safe to run again: a tarball already checked
 # is left alone.
 #
 #   fetch_geographiclib.sh [CACHE_DIR]
 #
 # CACHE_DIR defaults to /var/cache/velmora/geographiclib when that can be written (root,
-# as in CI), else to ~/.cache/velmora/geographiclib; the build looks in both. Outside the
-# work tree so that a clean clone, a new build folder or another preset needs no second
-# download. VELMORA_GEOGRAPHICLIB_VERSION picks the Debian version, such as 2.1.2-1
+# as in CI), else to ~/.cache/velmora/geographiclib; build_windows_qt.sh looks in both.
+# Outside the work tree so that a clean clone needs no second download. VELMORA_GEOGRAPHICLIB_VERSION picks the Debian version, such as 2.1.2-1
 # (default: the one installed for Linux, so that both builds compile the same sources).
 set -euo pipefail
 

@@ -30,13 +30,17 @@ test_packages=(
     imagemagick bc
     # desktop files and packages
     file desktop-file-utils appstream libxml2-utils
-    # fuzzing and the Windows-only sources
+    # fuzzing; MinGW-w64 and its tools (the resource script is also compiled alone by a test)
     clang-14 libclang-rt-14-dev g++-mingw-w64-x86-64 binutils-mingw-w64-x86-64
     # the reference tool for the WGS84 numbers
     geographiclib-tools
-    # Debian's package checks, and reading Windows resources back
-    lintian icoutils
-    # GoogleTest's sources, cross-built for the Windows geometry tests
+    # Debian's package checks, manual pages read back, and Windows resources read back
+    lintian man-db icoutils
+    # peak memory of the large-log test and the benchmarks (/usr/bin/time)
+    time
+    # Hamlib's rotator daemon, which the rotator tests talk to
+    libhamlib-utils
+    # GoogleTest's sources, built for MinGW into the Qt-for-Windows prefix
     googletest
     # Velmora for Windows: the POSIX-thread MinGW compilers Qt is cross-built with, and
     # Wine's own faces for its captions and boxes
@@ -74,11 +78,4 @@ if ((${#missing[@]} + ${#missing_lean[@]})); then
     if ((${#missing_lean[@]})); then
         DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing_lean[@]}"
     fi
-fi
-
-if [[ $what == test ]]; then
-    # GeographicLib's sources for the Windows build of velmora-qrb. Without a network the
-    # build goes on and that one Wine test is skipped.
-    bash "$(dirname "$0")/fetch_geographiclib.sh" ||
-        echo "setup.sh: GeographicLib's sources not fetched; velmora-qrb.exe will not be built" >&2
 fi

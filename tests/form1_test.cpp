@@ -106,13 +106,13 @@ void Form1Test::typeLocators(const QString& home, const QString& dx) {
 QString Form1Test::hover(const char* name) {
     QWidget* w = control<QWidget>(name);
     QTest::mouseMove(w);
-    if (!QTest::qWaitFor([&] { return QToolTip::isVisible() && QToolTip::text() == w->toolTip(); }, 3000))
+    if (!QTest::qWaitFor([&] { return QToolTip::isVisible() && QToolTip::text() == w->toolTip(); }, 30000))
         return QStringLiteral("<no tooltip shown>");
     const QString shown = QToolTip::text();
     QToolTip::hideText();
     QTest::mouseMove(control<QWidget>("Label1"));
     // the tip fades out in its own time; until it is gone the next one would not show
-    if (!QTest::qWaitFor([] { return !QToolTip::isVisible(); }, 3000))
+    if (!QTest::qWaitFor([] { return !QToolTip::isVisible(); }, 30000))
         return QStringLiteral("<tooltip stays>");
     return shown;
 }

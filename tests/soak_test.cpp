@@ -1,6 +1,8 @@
 // Long use of the real main window: a seeded random walk of user actions, with the
 // window's invariants checked after every step; and repeated opening of the modal windows
-// without growth. VELMORA_SOAK_SEED and VELMORA_SOAK_STEPS replay or lengthen a run.
+// without growth. VELMORA_SOAK_SEED and VELMORA_SOAK_STEPS replay or lengthen a run. The
+// Windows build runs fewer: under Wine a window opens some ten times slower than on Linux,
+// and the same count would take most of a slow machine's test time.
 #include <QAction>
 #include <QCheckBox>
 #include <QClipboard>
@@ -32,6 +34,14 @@ const QStringList kPieces = {
     QString::fromUtf8("\xD0\x96"), QString::fromUtf8("\xE6\x97\xA5"), QString::fromUtf8("\xF0\x9F\x93\xA1"),
     QString::fromUtf8("\xF0\x9F\x98\x80"), "{", "?", " ", "-", "'",
 };
+
+#if defined(_WIN32)
+constexpr int kWalkSteps = 5000;
+constexpr int kOpenings = 200;
+#else
+constexpr int kWalkSteps = 20000;
+constexpr int kOpenings = 1000;
+#endif
 
 long residentKiB() {
     std::ifstream status("/proc/self/status");
@@ -66,7 +76,7 @@ void SoakTest::randomUse() {
                              : 20261222u;
     const int steps = qEnvironmentVariableIsSet("VELMORA_SOAK_STEPS")
                           ? qEnvironmentVariableIntValue("VELMORA_SOAK_STEPS")
-                          : 20000;
+                          : kWalkSteps;
     qInfo("soak seed %u, %d steps (replay with VELMORA_SOAK_SEED=%u)", seed, steps, seed);
     QRandomGenerator rng(seed);
 
@@ -189,13 +199,15 @@ void SoakTest::modalWindowsLeaveNothingBehind() {
     cycle(50);  // let caches (fonts, styles, pixmaps) fill first
     const qsizetype widgets = QApplication::allWidgets().size();
     const long before = residentKiB();
-    cycle(1000);
+    cycle(kOpenings);
     QCOMPARE(QApplication::allWidgets().size(), widgets);
     const long grown = residentKiB() - before;
-    qInfo("resident memory grew by %ld KiB over 1000 openings of each window", grown);
 #if defined(__SANITIZE_ADDRESS__)
     QSKIP("AddressSanitizer keeps freed memory in quarantine: resident size is not comparable");
+#elif defined(_WIN32)
+    Q_UNUSED(grown);  // no /proc for a Windows program: the widget count is the check
 #else
+    qInfo("resident memory grew by %ld KiB over %d openings of each window", grown, kOpenings);
     QVERIFY2(grown < 1024, qPrintable(QStringLiteral("grew by %1 KiB").arg(grown)));
 #endif
 }

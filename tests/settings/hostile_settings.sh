@@ -17,11 +17,14 @@ tree=${3:-}
 if [[ -n $tree ]]; then
     mkdir -p "$tree"
     tree=$(cd "$tree" && pwd)
-    marker=$tree/PWNED   # a fixed path: the same values each run keep the package tree built
-else
-    marker=$work/PWNED
 fi
+# The file a command smuggled into a setting would make. It goes into the values, and the
+# URL takes no blank or letter outside ASCII, which the checkout's own path may have: a
+# name of letters and digits in /tmp instead, fixed for the package tree (the same values
+# each run keep it built) and apart for each tree.
+marker=/tmp/velmora-hostile-$(id -u)-$(printf '%s' "${tree:-$work}" | sha256sum | cut -c1-16)
 rm -f "$marker"
+trap 'rm -rf "$work"; rm -f "$marker"' EXIT
 
 url="HTTPS://Example.ORG/a;b?c=1&d='e'\$(touch\$IFS$marker)#f"
 url_written="https://example.org/${url#*.ORG/}"   # scheme and host in lower case

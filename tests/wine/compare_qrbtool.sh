@@ -4,10 +4,12 @@
 # Linux velmora-qrb's on the same input. The Windows program writes its standard output
 # and error in text mode: the same bytes with each line ended by CR LF.
 #
-#   compare_qrbtool.sh RUN_SH DIR WINDOWS.exe LINUX
+#   compare_qrbtool.sh WINDOWS.exe LINUX WORK_DIR EMULATOR...
+# EMULATOR is the command that runs a Windows program (the build's CMAKE_CROSSCOMPILING_EMULATOR).
 set -euo pipefail
-run=$1 dir=$(realpath -m "$2") windows=$(realpath "$3") linux=$(realpath "$4")
-work=$dir/qrbtool
+windows=$(realpath "$1") linux=$(realpath "$2") work=$(realpath -m "$3")
+shift 3
+emulator=("$@")
 rm -rf "$work"
 mkdir -p "$work/windows" "$work/linux"
 
@@ -61,15 +63,21 @@ option|--bogus|none|2
 formats|--tsv --json|none|2'
 
 winpath() { printf 'Z:%s' "${1//\//\\}"; }
+# The script names its files relative to the work folder and the program through the
+# environment: cmd reads a script in a code page of its own, and a path with a blank or a
+# letter outside ASCII would not survive it.
+export VELMORA_QRBTOOL_EXE VELMORA_QRBTOOL_WORK
+VELMORA_QRBTOOL_EXE=$(winpath "$windows")
+VELMORA_QRBTOOL_WORK=$(winpath "$work")
 script=$work/cases.cmd
-printf '@echo off\r\n' >"$script"
+printf '@echo off\r\ncd /d "%%VELMORA_QRBTOOL_WORK%%"\r\n' >"$script"
 while IFS='|' read -r name args input status; do
     redirect=
-    [[ $input == none ]] || redirect="< $(winpath "$work/$input")"
-    printf '%s %s %s > %s 2> %s\r\n' "$(winpath "$windows")" "$args" "$redirect" \
-        "$(winpath "$work/windows/$name.out")" "$(winpath "$work/windows/$name.err")" >>"$script"
+    [[ $input == none ]] || redirect="< $input"
+    printf '"%%VELMORA_QRBTOOL_EXE%%" %s %s > windows\\%s.out 2> windows\\%s.err\r\n' "$args" "$redirect" \
+        "$name" "$name" >>"$script"
     # the dot keeps the status's last digit from reading as a handle to redirect
-    printf 'echo %s %%ERRORLEVEL%%.>> %s\r\n' "$name" "$(winpath "$work/windows/status")" >>"$script"
+    printf 'echo %s %%ERRORLEVEL%%.>> windows\\status\r\n' "$name" >>"$script"
     read -ra argv <<<"$args"
     set +e
     if [[ $input == none ]]; then
@@ -82,7 +90,8 @@ while IFS='|' read -r name args input status; do
 done <<<"$cases"
 printf 'exit /b 0\r\n' >>"$script"  # the statuses are in the file; this says all ran
 
-bash "$run" "$dir" cmd /c "$(winpath "$script")"
+(cd "$work" && "${emulator[@]}" cmd /c cases.cmd)
+[[ -f $work/windows/status ]] || { echo "FAIL: the Windows session ran no case (its files are in $work)"; exit 1; }
 
 failed=0
 while IFS='|' read -r name args input status; do

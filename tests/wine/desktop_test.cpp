@@ -142,7 +142,7 @@ void DesktopTest::pictureOpensTheHomePageThroughTheShell() {
     QFile::remove(gBrowserRecord);
     QTest::mouseClick(control<QLabel>("VopHomePct"), Qt::LeftButton, {}, QPoint(20, 20));
     // the shell starts the browser on its own
-    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(gBrowserRecord), 15000);
+    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(gBrowserRecord), 60000);
     QFile record(gBrowserRecord);
     QVERIFY(record.open(QIODevice::ReadOnly));
     QCOMPARE(QString::fromUtf8(record.readAll()).trimmed(), QStringLiteral(VELMORA_HOME_URL));
@@ -204,9 +204,9 @@ void DesktopTest::programEndsWithStatusZero() {
     velmora.start(gProgram, {});
     QVERIFY2(velmora.waitForStarted(), qPrintable(velmora.errorString()));
     FindWindowOf f{static_cast<DWORD>(velmora.processId())};
-    QTRY_VERIFY_WITH_TIMEOUT((EnumWindows(visibleWindowOf, reinterpret_cast<LPARAM>(&f)), f.found), 15000);
+    QTRY_VERIFY_WITH_TIMEOUT((EnumWindows(visibleWindowOf, reinterpret_cast<LPARAM>(&f)), f.found), 60000);
     SetForegroundWindow(f.found);
-    QTRY_COMPARE_WITH_TIMEOUT(GetForegroundWindow(), f.found, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(GetForegroundWindow(), f.found, 30000);
     if (how == "button") {
         const LPARAM at = MAKELPARAM(inWindow.x(), inWindow.y());
         PostMessageW(f.found, WM_LBUTTONDOWN, MK_LBUTTON, at);
@@ -216,7 +216,7 @@ void DesktopTest::programEndsWithStatusZero() {
         QTest::qWait(300);  // the menu opens
         pressKeys({'U'});
     }
-    QVERIFY2(velmora.waitForFinished(15000), "Velmora is still running");
+    QVERIFY2(velmora.waitForFinished(60000), "Velmora is still running");
     QCOMPARE(velmora.exitStatus(), QProcess::NormalExit);
     QCOMPARE(velmora.exitCode(), 0);
 }

@@ -67,18 +67,26 @@ if [[ -z ${QT_QPA_FONTDIR:-} ]]; then
 fi
 
 # Wine keeps Unix variables named QT_* from Windows programs (they are meant for the
-# Linux Qt), so a batch file sets them for this one.
+# Linux Qt), so a batch file sets them for this one. cmd reads a batch file in a code page
+# of its own: the file stays ASCII, and the values, the program and its arguments (paths
+# with blanks or other letters among them) come in through variables of other names.
 mapfile -t qt_variables < <(compgen -v QT_)
 if ((${#qt_variables[@]})); then
     batch=$work/run.bat
+    n=0
     {
         for name in "${qt_variables[@]}"; do
-            value=${!name}
-            printf '@set "%s=%s"\r\n' "$name" "${value//%/%%}"
+            export "VELMORA_WINE_$name=${!name}"
+            printf '@set "%s=%%VELMORA_WINE_%s%%"\r\n' "$name" "$name"
         done
-        printf '@"%s"' "$(windows_path "$program")"
+        target=$program
+        [[ -f $program ]] && target=$(windows_path "$program")
+        export VELMORA_WINE_PROGRAM=$target
+        printf '@"%%VELMORA_WINE_PROGRAM%%"'
         for argument in "$@"; do
-            printf ' "%s"' "${argument//%/%%}"
+            n=$((n + 1))
+            export "VELMORA_WINE_ARGUMENT_$n=$argument"
+            printf ' "%%VELMORA_WINE_ARGUMENT_%d%%"' "$n"
         done
         printf '\r\n@exit /b %%ERRORLEVEL%%\r\n'
     } >"$batch"

@@ -96,8 +96,11 @@ else
     else
         fail "left behind after uninstalling (the lines above)"
     fi
-    if grep -il velmora "$dir/wine/prefix/system.reg" "$dir/wine/prefix/user.reg"; then
-        fail "the registry still names Velmora"
+    # Nor a value that names what the installer made (its folder, its Start-menu folder) or
+    # a key of its name: the prefix also holds the test's own paths, which may be anywhere.
+    if grep -inE 'C:\\\\Velmora-prova|Programs\\\\Velmora|^\[([^]]*\\\\)?Velmora(\\\\[^]]*)?\]' \
+        "$dir/wine/prefix/system.reg" "$dir/wine/prefix/user.reg"; then
+        fail "the registry still names the installed program (the lines above)"
     fi
 fi
 

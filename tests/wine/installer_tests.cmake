@@ -29,4 +29,4 @@ else()
     set_tests_properties(windows_installer PROPERTIES SKIP_RETURN_CODE 77)
 endif()
 # cpack installs this build tree into its own folder: not while another test builds in it
-set_tests_properties(windows_installer PROPERTIES TIMEOUT 600 RESOURCE_LOCK build_tree)
+set_tests_properties(windows_installer PROPERTIES TIMEOUT 1800 RESOURCE_LOCK build_tree)

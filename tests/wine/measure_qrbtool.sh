@@ -3,16 +3,19 @@
 # --tsv values for the same pair, per kind of pair and per group of columns. A measurement,
 # not a test: it prints counts and examples and fails only when it cannot run.
 #
-#   measure_qrbtool.sh [BUILD_DIR] [PAIRS_PER_KIND] [SEED]   (default build/default, 200000, 1)
+#   measure_qrbtool.sh [WINDOWS_BUILD] [LINUX_BUILD] [PAIRS_PER_KIND] [SEED]
+#   (default build/windows, build/default, 200000, 1)
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
-build=$(realpath "${1:-$here/../../build/default}")
-n=${2:-200000} seed=${3:-1}
-windows=$build/tests/wine/cross/qrbtool/velmora-qrb.exe linux=$build/qrbtool/velmora-qrb
+windows_build=$(realpath "${1:-$here/../../build/windows}")
+linux_build=$(realpath "${2:-$here/../../build/default}")
+n=${3:-200000} seed=${4:-1}
+windows=$windows_build/qrbtool/velmora-qrb.exe linux=$linux_build/qrbtool/velmora-qrb
 for f in "$windows" "$linux"; do
-    [[ -f $f ]] || { echo "missing $f: build first (with GeographicLib's sources fetched)" >&2; exit 1; }
+    [[ -f $f ]] || { echo "missing $f: build the windows and the default presets first" >&2; exit 1; }
 done
-work=$build/tests/wine/measure-qrbtool
+qt=$(sed -n 's/^VELMORA_WINDOWS_QT:PATH=//p' "$windows_build/CMakeCache.txt")
+work=$windows_build/tests/wine/measure-qrbtool
 rm -rf "$work" && mkdir -p "$work"
 
 # Subsquares by index (2160 across, 4320 up), sometimes with the precise pair of digits.
@@ -41,10 +44,11 @@ BEGIN {
 }' >"$work/pairs.txt"
 
 "$linux" --tsv <"$work/pairs.txt" >"$work/linux.tsv" || true
-winpath() { printf 'Z:%s' "${1//\//\\}"; }
-printf '@echo off\r\n%s --tsv < %s > %s\r\nexit /b 0\r\n' "$(winpath "$windows")" "$(winpath "$work/pairs.txt")" \
-    "$(winpath "$work/windows.tsv")" >"$work/run.cmd"
-bash "$here/run.sh" "$build/tests/wine/wine" cmd /c "$(winpath "$work/run.cmd")"
+# names relative to the work folder, the program through the environment (see compare_qrbtool.sh)
+export VELMORA_QRBTOOL_EXE
+VELMORA_QRBTOOL_EXE=Z:${windows//\//\\}
+printf '@echo off\r\n"%%VELMORA_QRBTOOL_EXE%%" --tsv < pairs.txt > windows.tsv\r\nexit /b 0\r\n' >"$work/run.cmd"
+(cd "$work" && bash "$here/emulator.sh" "$qt/bin" "$windows_build/wine" cmd /c run.cmd)
 
 tr -d '\r' <"$work/windows.tsv" | paste -d '\n' "$work/linux.tsv" - | awk -F '\t' -v n="$n" '
 BEGIN {

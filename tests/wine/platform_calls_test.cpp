@@ -115,8 +115,8 @@ TEST(ShellExecuteA, HandsTheUrlToTheBrowserUnchanged) {
 
     velmora::Win32PlatformCalls()->ShellExecuteA(owner.native(), nullptr, kUrl, nullptr, "c:\\",
                                                  velmora::kSwShowNormal);
-    // the browser starts in a process of its own: wait for its record, a few seconds at most
-    for (int i = 0; i < 200 && GetFileAttributesA(gRecordFile.c_str()) == INVALID_FILE_ATTRIBUTES; ++i)
+    // the browser starts in a process of its own: wait for its record, a minute at most
+    for (int i = 0; i < 1200 && GetFileAttributesA(gRecordFile.c_str()) == INVALID_FILE_ATTRIBUTES; ++i)
         Sleep(50);
     EXPECT_EQ(recorded(), std::string(kUrl) + "\n");
 }

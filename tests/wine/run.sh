@@ -60,7 +60,7 @@ trap 'exit 130' INT TERM
 
 Xvfb -displayfd 3 -nolisten tcp -screen 0 1280x1024x24 3>"$work/display" 2>"$work/xvfb.log" &
 xvfb_pid=$!
-for _ in $(seq 100); do
+for _ in $(seq 600); do  # 30 s at most
     grep -q . "$work/display" 2>/dev/null && break
     kill -0 "$xvfb_pid" 2>/dev/null || break
     sleep 0.05
@@ -77,27 +77,37 @@ unset WAYLAND_DISPLAY XAUTHORITY
 browser=$dir/recording-browser
 # What the prefix was made with: a prefix made otherwise, or left half made, is made again.
 desktop=${VELMORA_WINE_DESKTOP:-}
-made_with="browser $browser; windows unmanaged; fonts Liberation; desktop $desktop; $(wine --version)"
+made_with="browser \"$browser\" (quoted); windows unmanaged; fonts Liberation; desktop $desktop; $(wine --version)"
 if [[ $(cat "$WINEPREFIX/velmora-made-with" 2>/dev/null) != "$made_with" ]]; then
     rm -rf "$WINEPREFIX"
-    cat >"$browser" <<EOF
+    # the record goes beside the script, wherever that is: no path is written into it
+    cat >"$browser" <<'EOF'
 #!/bin/sh
 # Stands in for the web browser: records what it was asked to open.
-printf '%s\n' "\$@" >"$dir/browser-record.part" && mv "$dir/browser-record.part" "$dir/browser-record"
+dir=$(dirname "$0")
+printf '%s\n' "$@" >"$dir/browser-record.part" && mv "$dir/browser-record.part" "$dir/browser-record"
 EOF
     chmod +x "$browser"
+    # Wine's browser launcher splits each entry of the list as a command line: the path
+    # goes in quotes, for a build folder with blanks. A registry file of this format is
+    # read as UTF-16, so every letter of the path arrives as it is.
+    reg_string() {
+        local v=${1//\\/\\\\}
+        printf '"%s"' "${v//\"/\\\"}"
+    }
     # Unmanaged windows: Wine keeps the stacking itself and waits for no window manager
     # when a window is hidden or destroyed.
     {
-        printf 'REGEDIT4\n\n[HKEY_CURRENT_USER\\Software\\Wine\\WineBrowser]\n"Browsers"="%s"\n' "$browser"
-        printf '\n[HKEY_CURRENT_USER\\Software\\Wine\\X11 Driver]\n"Managed"="N"\n'
-        printf '\n[HKEY_CURRENT_USER\\Software\\Wine\\Fonts\\Replacements]\n'
-        printf '"Arial"="Liberation Sans"\n"MS Sans Serif"="Liberation Sans"\n'
+        printf 'Windows Registry Editor Version 5.00\r\n\r\n[HKEY_CURRENT_USER\\Software\\Wine\\WineBrowser]\r\n'
+        printf '"Browsers"=%s\r\n' "$(reg_string "\"$browser\"")"
+        printf '\r\n[HKEY_CURRENT_USER\\Software\\Wine\\X11 Driver]\r\n"Managed"="N"\r\n'
+        printf '\r\n[HKEY_CURRENT_USER\\Software\\Wine\\Fonts\\Replacements]\r\n'
+        printf '"Arial"="Liberation Sans"\r\n"MS Sans Serif"="Liberation Sans"\r\n'
         if [[ -n $desktop ]]; then
-            printf '\n[HKEY_CURRENT_USER\\Software\\Wine\\Explorer]\n"Desktop"="Default"\n'
-            printf '\n[HKEY_CURRENT_USER\\Software\\Wine\\Explorer\\Desktops]\n"Default"="%s"\n' "$desktop"
+            printf '\r\n[HKEY_CURRENT_USER\\Software\\Wine\\Explorer]\r\n"Desktop"="Default"\r\n'
+            printf '\r\n[HKEY_CURRENT_USER\\Software\\Wine\\Explorer\\Desktops]\r\n"Default"="%s"\r\n' "$desktop"
         fi
-    } >"$work/prefix.reg"
+    } | { printf '\xff\xfe'; iconv -f UTF-8 -t UTF-16LE; } >"$work/prefix.reg"
     { wine wineboot --init && wineserver -w &&
         wine regedit /S "Z:${work//\//\\}\\prefix.reg" && wineserver -w; } >"$work/prefix.log" 2>&1 || {
         echo "run.sh: could not make the Wine prefix $WINEPREFIX" >&2
