@@ -185,10 +185,15 @@ const OptionDef kOptions[] = {
 // "-f, --file FILE", as --help and the manual page name an option.
 std::string optionTitle(const OptionDef& d) {
     std::string t = d.shortName ? d.shortName : "";
-    if (d.longName)
-        t += (t.empty() ? "" : ", ") + std::string(d.longName);
-    if (d.value)
-        t += " " + std::string(d.value);
+    if (d.longName) {
+        if (!t.empty())
+            t += ", ";
+        t += d.longName;
+    }
+    if (d.value) {
+        t += ' ';
+        t += d.value;
+    }
     return t;
 }
 

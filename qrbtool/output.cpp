@@ -209,7 +209,11 @@ bool OutputTarget::open(const std::string& path, std::string& error) {
     }
     const std::filesystem::path dir = real.parent_path();
     for (int attempt = 0; attempt < 8 && fd_ < 0; ++attempt) {
-        temporary_ = ((dir.empty() ? std::filesystem::path(".") : dir) / ("." + real.filename().string() + uniqueSuffix() + ".tmp")).string();
+        std::string name = ".";
+        name += real.filename().string();
+        name += uniqueSuffix();
+        name += ".tmp";
+        temporary_ = ((dir.empty() ? std::filesystem::path(".") : dir) / name).string();
         fd_ = createExclusive(temporary_.c_str());
         if (fd_ < 0 && errno != EEXIST)
             break;
@@ -309,10 +313,7 @@ void OutputTarget::abandon() {
 
 bool Utf16Writer::operator()(std::string_view text) {
     std::string out;
-    if (!started_) {
-        started_ = true;
-        out = bigEndian_ ? "\xFE\xFF" : "\xFF\xFE";
-    }
+    out.reserve(2 * (pending_.size() + text.size()) + 2);
     std::string all = pending_;
     all.append(text);
     pending_.clear();
@@ -321,6 +322,10 @@ bool Utf16Writer::operator()(std::string_view text) {
         out += static_cast<char>(bigEndian_ ? u >> 8 : u & 0xFF);
         out += static_cast<char>(bigEndian_ ? u & 0xFF : u >> 8);
     };
+    if (!started_) {
+        started_ = true;
+        unit(0xFEFF);  // the byte-order mark, in the order the log came in
+    }
     while (!rest.empty()) {
         const Utf8Char u = FirstUtf8(rest);
         if (u.length == 0) {
