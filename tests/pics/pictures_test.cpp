@@ -121,6 +121,9 @@ void PicturesTest::picturesShowTheBuildsCallSign() {
     for (const QString& name : callSignPictures())
         QCOMPARE(QImage(QStringLiteral(":/velmora/") + name).text(QStringLiteral("Author")),
                  QString::fromUtf8(VELMORA_AUTHOR_CALL));
+#ifdef _WIN32
+    QSKIP("the drawing program is the build machine's: the Linux run compares its pixels");
+#endif
     // and they are what the drawing program makes of it, every pixel
     QTemporaryDir own;
     QVERIFY(draw(own.path(), QString::fromUtf8(VELMORA_AUTHOR_CALL)));
@@ -129,6 +132,9 @@ void PicturesTest::picturesShowTheBuildsCallSign() {
 }
 
 void PicturesTest::anotherCallSignIsDrawnWhereTheCallSignGoes() {
+#ifdef _WIN32
+    QSKIP("the drawing program is the build machine's: the Linux run draws another call sign");
+#endif
     const QString other = QString::fromUtf8(VELMORA_AUTHOR_CALL) == "IK0ABC" ? "IZ9ZZZ" : "IK0ABC";
     QTemporaryDir dir;
     QVERIFY(draw(dir.path(), other));
