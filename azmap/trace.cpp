@@ -81,11 +81,8 @@ void Tracer::greatCircle(const Vec3& a, const Vec3& b, std::vector<MapPoint>& ou
     out.push_back(qb);
 }
 
-void Tracer::parallel(double latDeg, double lon0, double lon1, std::vector<MapPoint>& out) const {
-    const auto curve = [&](double t) { return UnitVector({latDeg, lon0 + t * (lon1 - lon0)}); };
-    // a parallel may go round the whole Earth: its quarters first, so that both ends of a
-    // chord are never the same point
-    const int parts = 4;
+template <typename Curve>
+void Tracer::traceInParts(const Curve& curve, int parts, std::vector<MapPoint>& out) const {
     Vec3 v0 = curve(0);
     MapPoint q0 = place(v0);
     for (int i = 1; i <= parts; ++i) {
@@ -99,20 +96,16 @@ void Tracer::parallel(double latDeg, double lon0, double lon1, std::vector<MapPo
     }
 }
 
+void Tracer::parallel(double latDeg, double lon0, double lon1, std::vector<MapPoint>& out) const {
+    const auto curve = [&](double t) { return UnitVector({latDeg, lon0 + t * (lon1 - lon0)}); };
+    // a parallel may go round the whole Earth: its quarters first, so that both ends of a
+    // chord are never the same point
+    traceInParts(curve, 4, out);
+}
+
 void Tracer::meridian(double lonDeg, double lat0, double lat1, std::vector<MapPoint>& out) const {
     const auto curve = [&](double t) { return UnitVector({lat0 + t * (lat1 - lat0), lonDeg}); };
-    const int parts = 2;
-    Vec3 v0 = curve(0);
-    MapPoint q0 = place(v0);
-    for (int i = 1; i <= parts; ++i) {
-        const double t1 = static_cast<double>(i) / parts;
-        const Vec3 v1 = curve(t1);
-        const MapPoint q1 = place(v1);
-        refine(curve, static_cast<double>(i - 1) / parts, v0, q0, t1, v1, q1, 0, out);
-        out.push_back(q1);
-        v0 = v1;
-        q0 = q1;
-    }
+    traceInParts(curve, 2, out);
 }
 
 namespace {

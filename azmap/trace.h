@@ -40,6 +40,9 @@ private:
     template <typename Curve>
     void refine(const Curve& curve, double t0, const Vec3& v0, MapPoint q0, double t1, const Vec3& v1, MapPoint q1,
                 int depth, std::vector<MapPoint>& out) const;
+    // curve in `parts` equal steps of t in [0, 1], each refined, without its first place
+    template <typename Curve>
+    void traceInParts(const Curve& curve, int parts, std::vector<MapPoint>& out) const;
     void alongClampCircle(MapPoint from, MapPoint to, std::vector<MapPoint>& out) const;
 
     const Projection& projection_;

@@ -112,6 +112,17 @@ bool stillTheLogRead(const LogInput& input, const Sink& err) {
     return false;
 }
 
+// The fixed log in place of the one read, only while that is still as it was read. The
+// log is closed first: Windows renames nothing over an open file.
+bool replaceLog(LogInput& input, Destination& to, const Sink& err) {
+    input.close();
+    if (!stillTheLogRead(input, err)) {
+        to.abandon();
+        return false;
+    }
+    return to.finish();
+}
+
 // Windows' text mode would write a log's CR LF as CR CR LF.
 void fixedLogAsIs(const LogOptions& o) {
     if (o.fix && toStandardOutput(o))
@@ -187,14 +198,7 @@ int RunEdi(const LogOptions& options, const Sink& out, const Sink& err) {
         to.failedWriting();
         return kExitRefused;
     }
-    if (options.fix) {
-        input.close();
-        if (!stillTheLogRead(input, err)) {
-            to.abandon();
-            return kExitRefused;
-        }
-    }
-    if (!to.finish())
+    if (!(options.fix ? replaceLog(input, to, err) : to.finish()))
         return kExitRefused;
     if (options.fix) {
         // the report beside the fixed log: on standard error when the log is on standard output
@@ -265,14 +269,7 @@ int RunAdif(const LogOptions& options, const Sink& out, const Sink& err) {
         to.finish();
         return kExitRefused;
     }
-    if (options.fix) {
-        input.close();
-        if (!stillTheLogRead(input, err)) {
-            to.abandon();
-            return kExitRefused;
-        }
-    }
-    if (!to.finish())
+    if (!(options.fix ? replaceLog(input, to, err) : to.finish()))
         return kExitRefused;
     if (s.failed == 0)
         return kExitOk;
