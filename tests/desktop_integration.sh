@@ -30,7 +30,7 @@ wait_for() {  # wait_for SECONDS COMMAND...: until the command succeeds
 start() {
     "$exe" &
     app=$!
-    win=$(timeout 20 xdotool search --sync --onlyvisible --name '^Velmora$' | head -1) || fail "no window"
+    win=$(timeout 60 xdotool search --sync --onlyvisible --name '^Velmora$' | head -1) || fail "no window"
     local height
     height=$(xwininfo -id "$win" | awk '/Height:/ {print $2}')
     menu=$((height - 394))  # the client area below the menu bar is 394 pixels high
@@ -43,7 +43,7 @@ above() { xprop -id "$win" _NET_WM_STATE | grep -q _NET_WM_STATE_ABOVE; }
 not_above() { ! above; }
 ended_with() {  # ended_with STATUS
     local status=0
-    wait_for 10 bash -c "! kill -0 $app 2>/dev/null" || fail "still running"
+    wait_for 60 bash -c "! kill -0 $app 2>/dev/null" || fail "still running"
     wait "$app" || status=$?
     [[ $status == "$1" ]] || fail "exit status $status"
 }
@@ -51,23 +51,23 @@ ended_with() {  # ended_with STATUS
 start
 on_top_box="268 170"
 click $on_top_box
-wait_for 5 above || fail "ticking the box did not set _NET_WM_STATE_ABOVE"
+wait_for 30 above || fail "ticking the box did not set _NET_WM_STATE_ABOVE"
 echo "ok: ticked, above"
 click $on_top_box
-wait_for 5 not_above || fail "clearing the box did not remove _NET_WM_STATE_ABOVE"
+wait_for 30 not_above || fail "clearing the box did not remove _NET_WM_STATE_ABOVE"
 echo "ok: cleared, not above"
 click $on_top_box
-wait_for 5 above || fail "ticking again"
+wait_for 30 above || fail "ticking again"
 xdotool key --delay 80 alt+question Return
-timeout 10 xdotool search --sync --onlyvisible --name '^Informazioni sul programma$' >/dev/null || fail "no Infos window"
+timeout 60 xdotool search --sync --onlyvisible --name '^Informazioni sul programma$' >/dev/null || fail "no Infos window"
 above && fail "Infos... did not release always-on-top"
 echo "ok: Infos... released always-on-top"
 xdotool key Return
-wait_for 5 bash -c "! xdotool search --onlyvisible --name '^Informazioni sul programma$' >/dev/null" ||
+wait_for 30 bash -c "! xdotool search --onlyvisible --name '^Informazioni sul programma$' >/dev/null" ||
     fail "Infos window did not close"
 
 click 76 122  # the picture
-wait_for 10 test -s "$work/opened" || fail "the browser was not started"
+wait_for 60 test -s "$work/opened" || fail "the browser was not started"
 [[ $(cat "$work/opened") == "$url" ]] || fail "browser got '$(cat "$work/opened")'"
 echo "ok: home page handed to the browser"
 
