@@ -7,7 +7,10 @@
 set -uo pipefail
 tool=$1
 work=$2
-shim=$3
+# LD_PRELOAD splits its list at blanks, which the build's path may hold: the shim goes by
+# its name alone, found through LD_LIBRARY_PATH, whose list splits at colons only
+shim_dir=$(dirname "$3")
+shim_name=$(basename "$3")
 # the sanitizers' runtime must otherwise come first of all the libraries
 export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0"
 rm -rf "$work" && mkdir -p "$work" && cd "$work" || exit 1
@@ -81,7 +84,7 @@ expect 2 "-o without a log" "$tool" -o x JN61FV FN31PR
 fault() {
     local file=$1 pass=$2 offset=$3 action=$4 want=$5 what=$6
     shift 6
-    expect "$want" "$what" env LD_PRELOAD="$shim" VELMORA_SHIM_INODE="$(stat -c %i "$file")" VELMORA_SHIM_PASS="$pass" \
+    expect "$want" "$what" env LD_LIBRARY_PATH="$shim_dir${LD_LIBRARY_PATH:+:$LD_LIBRARY_PATH}" LD_PRELOAD="$shim_name" VELMORA_SHIM_INODE="$(stat -c %i "$file")" VELMORA_SHIM_PASS="$pass" \
         VELMORA_SHIM_OFFSET="$offset" VELMORA_SHIM_ACTION="$action" "$@"
 }
 for ((i = 1; i <= 4000; i++)); do printf '<CALL:5>K%04d<GRIDSQUARE:4>FN31<EOR>\n' "$i"; done >many.adi
