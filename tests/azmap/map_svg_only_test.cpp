@@ -12,7 +12,8 @@ namespace {
 
 using velmora::qrbtool::MapOptions;
 
-std::string file(const char* name) { return std::string(VELMORA_TEST_OUTPUT) + "/" + name; }
+// in the test's own folder, by a name of plain letters: the build's path may hold any
+std::string file(const char* name) { return name; }
 
 TEST(MapWithoutQt, WritesSvgOnly) {
     EXPECT_FALSE(velmora::qrbtool::MapWritesPng());
