@@ -122,7 +122,7 @@ std::filesystem::path followLinks(std::filesystem::path path) {
 std::string ShownAsTyped(std::string_view text) {
     std::string shown = Printable(text);
 #ifdef _WIN32
-    // the room's escapes are a backslash and a letter or digit: "\\\\" is always one typed
+    // Printable's own escapes are one backslash and a letter or digit: a doubled one is typed
     std::string single;
     single.reserve(shown.size());
     for (std::size_t i = 0; i < shown.size(); ++i) {

@@ -94,14 +94,6 @@ std::FILE* OpenStream(const std::string& utf8, const char* mode) {
 #endif
 }
 
-bool IsWideConsole([[maybe_unused]] std::FILE* stream) {
-#ifdef _WIN32
-    return consoleOf(stream) != nullptr;
-#else
-    return false;
-#endif
-}
-
 bool WriteText(std::FILE* to, std::string_view utf8) {
 #ifdef _WIN32
     if (const HANDLE console = consoleOf(to)) {

@@ -48,7 +48,4 @@ std::FILE* OpenStream(const std::string& utf8, const char* mode);
 /// before). False with errno set when the write failed.
 bool WriteText(std::FILE* to, std::string_view utf8);
 
-/// Whether WriteText writes to the stream as to a Windows console; false elsewhere.
-bool IsWideConsole(std::FILE* stream);
-
 }  // namespace velmora::qrbtool

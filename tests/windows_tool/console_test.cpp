@@ -134,7 +134,8 @@ int wmain(int argc, wchar_t** argv) {
     SetConsoleOutputCP(850);
     const HANDLE console = inheritable(L"CONOUT$", GENERIC_READ | GENERIC_WRITE, OPEN_EXISTING);
     const HANDLE keyboard = inheritable(L"CONIN$", GENERIC_READ | GENERIC_WRITE, OPEN_EXISTING);
-    SetConsoleScreenBufferSize(console, COORD{200, 400});
+    // wider than any line the cases write, so that none wraps
+    SetConsoleScreenBufferSize(console, COORD{400, 400});
 
     int failed = 0;
     const auto fail = [&](const Case& c, const std::string& why) {

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
-# velmora-qrb.exe's log modes under Wine on names outside code page 1252, in a folder with
-# an accent: read, fixed in place with -o onto the log itself, and named in messages as
-# typed. Each case is one run of the program; a case's check is a text its standard output
-# or error must hold, or one the file must hold afterwards.
+# velmora-qrb.exe's files under Wine on names outside code page 1252, in a folder with an
+# accent: logs read, fixed in place with -o onto the log itself and named in messages as
+# typed; a batch of -f and a map written. Each case is one run of the program; its check is
+# a text its standard output or error must hold, or one the file must hold afterwards.
 #
 #   logs_in_place.sh RUN_SH QT_BIN DIR VELMORA-QRB.EXE
 set -uo pipefail
@@ -23,6 +23,7 @@ printf "$edi" >"$folder/Łódź.edi"
 printf "$edi" >"$folder/Łódź due.edi"
 printf '<CALL:3>K1A<GRIDSQUARE:4>FN31<MY_GRIDSQUARE:4>JN61<EOR>\r\n' >"$folder/log.adi"
 cp "$folder/log.adi" "$folder/Łódź.adi"
+printf 'JN61FV JN45FL\r\n' >"$folder/Łódź.txt"
 
 # name | arguments, tab-separated | status | where the check looks (out, err, or a file) | text
 cases="edi in place|--edi	$w\\log.edi	--fix	-o	$w\\log.edi|0|log.edi|CQSOP=44
@@ -32,7 +33,9 @@ read Łódź.edi|--edi	$w\\Łódź.edi|1|out|riga 8  OZ2XYZ  JO65FR  dichiarati 
 Łódź.adi in place|--adif	$w\\Łódź.adi	--fix	-o	$w\\Łódź.adi|0|Łódź.adi|<DISTANCE:6>6848.6<EOR>
 to a new name|--edi	$w\\Łódź due.edi	--tsv	-o	$w\\Żółw.tsv|1|Żółw.tsv|OZ2XYZ
 named as typed|--edi	$w\\Łódź.adi|2|err|velmora-qrb: $w\\Łódź.adi: non è un log REG1TEST
-missing, as typed|--adif	$w\\Ćma.adi|1|err|velmora-qrb: $w\\Ćma.adi: file inesistente"
+missing, as typed|--adif	$w\\Ćma.adi|1|err|velmora-qrb: $w\\Ćma.adi: file inesistente
+pairs of -f|-f	$w\\Łódź.txt|0|out|QRB JN61FV - JN45FL: 512 km
+a map|--map	$w\\Żółw.svg	JN61FV|0|Żółw.svg|<svg"
 
 failed=0
 while IFS='|' read -r name args status where text; do
@@ -48,7 +51,8 @@ while IFS='|' read -r name args status where text; do
         echo "FAIL $name: status $got, not $status"
         bad=1
     fi
-    if ! tr -d '\r' <"$subject" 2>/dev/null | grep -qF -- "$text"; then
+    # grep reads it all: with -q it would stop early, and pipefail count tr's broken pipe
+    if ! tr -d '\r' <"$subject" 2>/dev/null | grep -F -- "$text" >/dev/null; then
         echo "FAIL $name: $where does not hold: $text"
         bad=1
     fi
@@ -64,4 +68,4 @@ if leftover=$(find "$folder" -name '.*.tmp' | grep .); then
     failed=1
 fi
 ((failed)) && exit 1
-echo "velmora-qrb.exe under Wine: $(wc -l <<<"$cases") log cases on names outside code page 1252, in place and as typed"
+echo "velmora-qrb.exe under Wine: $(wc -l <<<"$cases") cases on names outside code page 1252, in place and as typed"
