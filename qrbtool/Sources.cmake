@@ -4,6 +4,7 @@ set(VELMORA_QRBTOOL_LIBRARY_SOURCES
     ${VELMORA_QRBTOOL_DIR}/row.cpp ${VELMORA_QRBTOOL_DIR}/row.h
     ${VELMORA_QRBTOOL_DIR}/input.cpp ${VELMORA_QRBTOOL_DIR}/input.h
     ${VELMORA_QRBTOOL_DIR}/output.cpp ${VELMORA_QRBTOOL_DIR}/output.h
+    ${VELMORA_QRBTOOL_DIR}/windows_text.cpp ${VELMORA_QRBTOOL_DIR}/windows_text.h
     ${VELMORA_QRBTOOL_DIR}/logmodes.cpp ${VELMORA_QRBTOOL_DIR}/logmodes.h)
 set(VELMORA_QRBTOOL_MAIN_SOURCES ${VELMORA_QRBTOOL_DIR}/main.cpp)
 # the log formats' room, which the tool links (for the Windows compile check)

@@ -18,12 +18,13 @@
 #include <utility>
 
 #include "qrbtool/output.h"
+#include "qrbtool/windows_text.h"
 
 namespace velmora::qrbtool {
 namespace {
 
 #ifdef _WIN32
-int openForReading(const char* path) { return _open(path, _O_RDONLY | _O_BINARY); }
+int openForReading(const std::string& path) { return OpenFile(path, _O_RDONLY | _O_BINARY); }
 int closeFile(int fd) { return _close(fd); }
 long readFile(int fd, void* to, std::size_t room) {
     return _read(fd, to, static_cast<unsigned>(room > 1u << 30 ? 1u << 30 : room));
@@ -32,27 +33,48 @@ long writeFile(int fd, const void* from, std::size_t size) {
     return _write(fd, from, static_cast<unsigned>(size > 1u << 30 ? 1u << 30 : size));
 }
 bool seekToStart(int fd) { return _lseeki64(fd, 0, SEEK_SET) == 0; }
-// A file that has no name for long: Windows deletes it when it is closed.
+// A file that has no name for long: Windows deletes it when it is closed. Wide, since the
+// user's temporary folder may be named outside the ANSI code page.
 int anonymousFile() {
-    char dir[MAX_PATH + 1];
-    const DWORD n = GetTempPathA(sizeof dir, dir);
+    wchar_t dir[MAX_PATH + 1];
+    const DWORD n = GetTempPathW(MAX_PATH + 1, dir);
     if (n == 0 || n > MAX_PATH)
         return -1;
-    char name[MAX_PATH + 1];
-    if (GetTempFileNameA(dir, "vqr", 0, name) == 0)
+    wchar_t name[MAX_PATH + 1];
+    if (GetTempFileNameW(dir, L"vqr", 0, name) == 0)
         return -1;
-    return _open(name, _O_RDWR | _O_BINARY | _O_TEMPORARY | _O_TRUNC, _S_IREAD | _S_IWRITE);
+    return _wopen(name, _O_RDWR | _O_BINARY | _O_TEMPORARY | _O_TRUNC, _S_IREAD | _S_IWRITE);
 }
-FileState stateOf(int fd, bool isFd, const char* path) {
-    struct _stat64 st;
-    if ((isFd ? _fstat64(fd, &st) : _stat64(path, &st)) != 0)
+// The CRT's stat gives a descriptor and a path different drives and no file number:
+// the handle's own record names the file (volume and index), as an inode would.
+FileState stateOfHandle(HANDLE h) {
+    BY_HANDLE_FILE_INFORMATION info;
+    if (h == INVALID_HANDLE_VALUE || !GetFileInformationByHandle(h, &info))
         return {};
-    // Windows has no inode here: the size and time must do, with the drive
-    return {true, (st.st_mode & _S_IFMT) == _S_IFREG, static_cast<unsigned long long>(st.st_dev), 0,
-            static_cast<long long>(st.st_size), static_cast<long long>(st.st_mtime)};
+    const bool regular = GetFileType(h) == FILE_TYPE_DISK && !(info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY);
+    const auto join = [](DWORD high, DWORD low) { return static_cast<unsigned long long>(high) << 32 | low; };
+    return {true, regular, info.dwVolumeSerialNumber, join(info.nFileIndexHigh, info.nFileIndexLow),
+            static_cast<long long>(join(info.nFileSizeHigh, info.nFileSizeLow)),
+            static_cast<long long>(join(info.ftLastWriteTime.dwHighDateTime, info.ftLastWriteTime.dwLowDateTime)) * 100};
+}
+FileState stateOf(int fd, bool isFd, const std::string& path) {
+    if (isFd) {
+        const auto h = reinterpret_cast<HANDLE>(_get_osfhandle(fd));
+        if (GetFileType(h) != FILE_TYPE_DISK) {  // a pipe or a device: known, not regular
+            return h == INVALID_HANDLE_VALUE ? FileState{} : FileState{true, false, 0, 0, 0, 0};
+        }
+        return stateOfHandle(h);
+    }
+    const HANDLE h = CreateFileW(FilePath(path).c_str(), FILE_READ_ATTRIBUTES,
+                                 FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                                 FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    const FileState state = stateOfHandle(h);
+    if (h != INVALID_HANDLE_VALUE)
+        CloseHandle(h);
+    return state;
 }
 #else
-int openForReading(const char* path) { return open(path, O_RDONLY | O_CLOEXEC); }
+int openForReading(const std::string& path) { return open(path.c_str(), O_RDONLY | O_CLOEXEC); }
 int closeFile(int fd) { return close(fd); }
 long readFile(int fd, void* to, std::size_t room) { return static_cast<long>(read(fd, to, room)); }
 long writeFile(int fd, const void* from, std::size_t size) { return static_cast<long>(write(fd, from, size)); }
@@ -66,9 +88,9 @@ int anonymousFile() {
     std::fclose(f);
     return fd;
 }
-FileState stateOf(int fd, bool isFd, const char* path) {
+FileState stateOf(int fd, bool isFd, const std::string& path) {
     struct stat st;
-    if ((isFd ? fstat(fd, &st) : stat(path, &st)) != 0)
+    if ((isFd ? fstat(fd, &st) : stat(path.c_str(), &st)) != 0)
         return {};
     return {true, S_ISREG(st.st_mode), static_cast<unsigned long long>(st.st_dev), static_cast<unsigned long long>(st.st_ino),
             static_cast<long long>(st.st_size),
@@ -111,7 +133,7 @@ InputFile::InputFile(const std::string& path) : standardInput_(path == "-") {
 #endif
         return;
     }
-    fd_ = openForReading(path.c_str());
+    fd_ = openForReading(path);
     if (fd_ < 0)
         error_ = errno;
 }
@@ -287,7 +309,7 @@ bool LineReader::next(InputLine& line) {
     }
 }
 
-FileState StateOf(const std::string& path) { return stateOf(-1, false, path.c_str()); }
+FileState StateOf(const std::string& path) { return stateOf(-1, false, path); }
 
 LogInput::~LogInput() { close(); }
 
@@ -303,13 +325,13 @@ bool LogInput::open(const std::string& path, bool twice, std::string& error) {
     path_ = path;
     name_ = path == "-" ? "standard input" : path;
     if (path != "-") {
-        fd_ = openForReading(path.c_str());
+        fd_ = openForReading(path);
         if (fd_ < 0) {
             error = name_ + ": " + ErrorText(errno);
             return false;
         }
         ownFd_ = true;
-        opened_ = stateOf(fd_, true, nullptr);
+        opened_ = stateOf(fd_, true, {});
         if (opened_.known && !opened_.regular && twice) {
             // a pipe or a device reads once: what the first reading took is gone
             error = name_ + ": non \xC3\xA8 un file normale, e va letto due volte: passalo come standard input";
@@ -408,7 +430,6 @@ bool LogInput::unchanged(std::string& why) const {
     if (!opened_.known)
         return true;
     const FileState now = StateOf(path_);
-    // Windows gives no inode here: the size and the time must do
     if (!now.known || now.device != opened_.device || now.inode != opened_.inode)
         why = "al suo posto c'\xC3\xA8 ora un altro file";
     else if (now.size != opened_.size)

@@ -134,9 +134,9 @@ private:
 struct FileState {
     bool known = false;       ///< false: no such file, or not one the system could stat
     bool regular = false;
-    unsigned long long device = 0, inode = 0;  ///< Windows: the drive, and no inode (0)
+    unsigned long long device = 0, inode = 0;  ///< Windows: the volume's serial number and the file's index
     long long size = 0;
-    long long modified = 0;   ///< nanoseconds since the epoch (Windows: seconds)
+    long long modified = 0;   ///< nanoseconds since the epoch (Windows: since 1601)
 };
 
 /// The state of the file at path, symbolic links followed.

@@ -11,6 +11,7 @@
 #include "logformats/edi.h"
 #include "qrbtool/input.h"
 #include "qrbtool/output.h"
+#include "qrbtool/windows_text.h"
 
 namespace velmora::qrbtool {
 namespace {
@@ -18,7 +19,8 @@ namespace {
 namespace adif = logformats::adif;
 namespace edi = logformats::edi;
 
-void tell(const Sink& err, const std::string& text) { err(std::string(kToolName) + ": " + Printable(text) + "\n"); }
+// the messages name the log and -o's file: shown as typed
+void tell(const Sink& err, const std::string& text) { err(std::string(kToolName) + ": " + ShownAsTyped(text) + "\n"); }
 
 std::string lineText(long line, const std::string& text) {
     return line > 0 ? "riga " + std::to_string(line) + ": " + text : text;
@@ -31,7 +33,7 @@ bool outputIsInput(const LogOptions& o) {
     if (toStandardOutput(o) || o.input == "-")
         return false;
     std::error_code ec;
-    return std::filesystem::equivalent(o.input, o.output, ec) && !ec;
+    return std::filesystem::equivalent(FilePath(o.input), FilePath(o.output), ec) && !ec;
 }
 
 // Where a log mode writes: standard output (out) or -o FILE, re-encoded in UTF-16 when the

@@ -18,6 +18,7 @@
 #include "qrbtool/output.h"
 #include "qrbtool/row.h"
 #include "qrbtool/rotctld_mode.h"
+#include "qrbtool/windows_text.h"
 #include "settings/build_settings.h"
 
 namespace {
@@ -369,7 +370,7 @@ Parsed parseCommandLine(int argc, char** argv) {
 }
 
 int usage(const std::string& problem) {
-    std::fprintf(stderr, "%s: %s\n%sProva '%s --help'.\n", kToolName, problem.c_str(), kUsage, kToolName);
+    WriteText(stderr, std::string(kToolName) + ": " + problem + "\n" + kUsage + "Prova '" + kToolName + " --help'.\n");
     return kExitUsage;
 }
 
@@ -407,7 +408,7 @@ public:
     // or a locator was refused or the input could not be read.
     bool read(const std::string& path) {
         InputFile file(path);
-        const std::string name = file.isStandardInput() ? "" : Printable(path) + ": ";
+        const std::string name = file.isStandardInput() ? "" : ShownAsTyped(path) + ": ";
         if (file.fd() < 0) {
             out_.complain("%s%s", name.c_str(), ErrorText(file.error()).c_str());
             return false;
@@ -503,15 +504,15 @@ private:
 // A lone argument that names a file was meant as the batch, not as a locator.
 bool looksLikeABatchFile(const std::string& arg) {
     std::error_code ignored;
-    return !ParseLocator(arg) && std::filesystem::exists(std::filesystem::path(arg), ignored);
+    return !ParseLocator(arg) && std::filesystem::exists(FilePath(arg), ignored);
 }
 
 int computeAll(const Options& options) {
     const auto& pos = options.positional;
     if (pos.size() == 1 && pos[0] != "-") {
         if (looksLikeABatchFile(pos[0]))
-            return usage(Printable(pos[0]) + " \xC3\xA8 un file, non un locator: per leggerne le coppie, " + kToolName +
-                         " -f " + Printable(pos[0]));
+            return usage(ShownAsTyped(pos[0]) + " \xC3\xA8 un file, non un locator: per leggerne le coppie, " + kToolName +
+                         " -f " + ShownAsTyped(pos[0]));
         if (!options.home)
             return usage("manca il locator DX dopo " + Printable(pos[0]));
     }
@@ -550,7 +551,7 @@ int logMode(const Options& options, int (*run)(const LogOptions&, const Sink&, c
     };
     const Sink messages = [&](std::string_view text) {
         out.flush();
-        std::fwrite(text.data(), 1, text.size(), stderr);
+        WriteText(stderr, text);
         return true;
     };
     const int status = run(options.log, rows, messages);
@@ -580,6 +581,7 @@ int run(const Options& options) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    const Parsed parsed = parseCommandLine(argc, argv);
+    Arguments arguments(argc, argv);
+    const Parsed parsed = parseCommandLine(arguments.count(), arguments.values());
     return parsed.problem.empty() ? run(parsed.options) : usage(parsed.problem);
 }

@@ -12,6 +12,7 @@
 #include "geometry/maidenhead.h"
 #include "qrbtool/output.h"
 #include "qrbtool/row.h"
+#include "qrbtool/windows_text.h"
 
 #if VELMORA_MAP_PNG
 #include <QGuiApplication>
@@ -46,7 +47,7 @@ std::optional<T> numberOf(const std::string& text) {
 }
 
 int complain(int status, const std::string& text) {
-    std::fprintf(stderr, "%s: %s\n", kToolName, text.c_str());
+    WriteText(stderr, std::string(kToolName) + ": " + text + "\n");
     return status;
 }
 
@@ -58,7 +59,7 @@ std::string upper(std::string text) {
 }
 
 bool writeFile(const std::string& path, std::string_view bytes) {
-    std::FILE* f = std::fopen(path.c_str(), "wb");
+    std::FILE* f = OpenStream(path, "wb");
     int error = f ? 0 : errno;
     if (f) {
         if (std::fwrite(bytes.data(), 1, bytes.size(), f) != bytes.size())
@@ -68,7 +69,7 @@ bool writeFile(const std::string& path, std::string_view bytes) {
     }
     if (error == 0)
         return true;
-    complain(kRefused, Printable(path) + ": " + ErrorText(error));
+    complain(kRefused, ShownAsTyped(path) + ": " + ErrorText(error));
     return false;
 }
 
@@ -86,13 +87,13 @@ bool writePng(const azmap::MapScene& scene, const std::string& path) {
     static int argc = static_cast<int>(std::size(argv)) - 1;
     QGuiApplication app(argc, argv);
     const QImage image = mapdraw::Render(scene);
-    if (!image.save(QString::fromLocal8Bit(path.c_str()), "PNG")) {
+    if (!image.save(QString::fromUtf8(path.data(), static_cast<qsizetype>(path.size())), "PNG")) {
         // QImage names no cause: try the file itself for one
-        std::FILE* f = std::fopen(path.c_str(), "ab");
+        std::FILE* f = OpenStream(path, "ab");
         const int error = errno;
         if (f)
             std::fclose(f);
-        complain(kRefused, Printable(path) + ": " + (f ? std::string("PNG non scritto") : ErrorText(error)));
+        complain(kRefused, ShownAsTyped(path) + ": " + (f ? std::string("PNG non scritto") : ErrorText(error)));
         return false;
     }
     return true;
@@ -107,9 +108,9 @@ int RunMap(const MapOptions& o) {
     azmap::MapRequest request;
     const Format format = formatOf(o.file);
     if (format == Format::Unknown)
-        return complain(kUsage, "--map " + Printable(o.file) + ": il nome deve finire in .png o .svg");
+        return complain(kUsage, "--map " + ShownAsTyped(o.file) + ": il nome deve finire in .png o .svg");
     if (format == Format::Png && !MapWritesPng())
-        return complain(kUsage, "--map " + Printable(o.file) +
+        return complain(kUsage, "--map " + ShownAsTyped(o.file) +
                                     ": questa versione \xC3\xA8 costruita senza Qt e scrive solo SVG (FILE.svg)");
     if (o.size) {
         const auto size = numberOf<int>(*o.size);

@@ -15,11 +15,14 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
+#include <cwchar>
 #include <filesystem>
+#include <iterator>
 #include <random>
 #include <system_error>
 
 #include "geometry/codepage.h"
+#include "qrbtool/windows_text.h"
 
 
 namespace velmora::qrbtool {
@@ -39,10 +42,14 @@ bool isTerminal(std::FILE* f) {
 // touch nothing that allocates. Empty while there is none.
 char gTemporary[4096];
 
+#ifdef _WIN32
+wchar_t gTemporaryWide[4096];
+#endif
+
 extern "C" void removeTemporaryAndDie(int signal) {
     if (gTemporary[0] != '\0')
 #ifdef _WIN32
-        std::remove(gTemporary);
+        _wremove(gTemporaryWide);
 #else
         unlink(gTemporary);  // safe in a handler, as remove() need not be
 #endif
@@ -54,6 +61,14 @@ void watchTemporary(const std::string& path) {
     if (path.size() >= sizeof gTemporary)
         return;  // such a path cannot be; the destructor still removes it
     std::memcpy(gTemporary, path.c_str(), path.size() + 1);
+#ifdef _WIN32
+    const std::wstring wide = FilePath(path).native();
+    if (wide.size() >= std::size(gTemporaryWide)) {
+        gTemporary[0] = '\0';
+        return;
+    }
+    std::wmemcpy(gTemporaryWide, wide.c_str(), wide.size() + 1);
+#endif
     std::signal(SIGINT, removeTemporaryAndDie);
     std::signal(SIGTERM, removeTemporaryAndDie);
 #ifdef SIGHUP
@@ -72,18 +87,18 @@ std::string uniqueSuffix() {
 }
 
 #ifdef _WIN32
-int createExclusive(const char* path) {
-    return _open(path, _O_WRONLY | _O_CREAT | _O_EXCL | _O_BINARY, _S_IREAD | _S_IWRITE);
+int createExclusive(const std::string& path) {
+    return OpenFile(path, _O_WRONLY | _O_CREAT | _O_EXCL | _O_BINARY, _S_IREAD | _S_IWRITE);
 }
-int openThrough(const char* path) { return _open(path, _O_WRONLY | _O_BINARY); }
+int openThrough(const std::string& path) { return OpenFile(path, _O_WRONLY | _O_BINARY); }
 long writeSome(int fd, const char* p, std::size_t n) {
     return _write(fd, p, static_cast<unsigned>(n > 1u << 30 ? 1u << 30 : n));
 }
 int closeFd(int fd) { return _close(fd); }
 int syncFd(int fd) { return _commit(fd); }
 #else
-int createExclusive(const char* path) { return open(path, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600); }
-int openThrough(const char* path) { return open(path, O_WRONLY | O_CLOEXEC | O_NOCTTY); }
+int createExclusive(const std::string& path) { return open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600); }
+int openThrough(const std::string& path) { return open(path.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY); }
 long writeSome(int fd, const char* p, std::size_t n) { return static_cast<long>(::write(fd, p, n)); }
 int closeFd(int fd) { return close(fd); }
 int syncFd(int fd) { return fsync(fd); }
@@ -103,6 +118,22 @@ std::filesystem::path followLinks(std::filesystem::path path) {
 }
 
 }  // namespace
+
+std::string ShownAsTyped(std::string_view text) {
+    std::string shown = Printable(text);
+#ifdef _WIN32
+    // Printable's own escapes are one backslash and a letter or digit: a doubled one is typed
+    std::string single;
+    single.reserve(shown.size());
+    for (std::size_t i = 0; i < shown.size(); ++i) {
+        single += shown[i];
+        if (shown[i] == '\\' && i + 1 < shown.size() && shown[i + 1] == '\\')
+            ++i;
+    }
+    shown = std::move(single);
+#endif
+    return shown;
+}
 
 std::string ErrorText(int error) {
     switch (error) {
@@ -127,7 +158,7 @@ void UseBinaryStandardOutput() {
 Output::Output() : Output(stdout, "") {}
 
 Output::Output(std::FILE* to, const std::string& name)
-    : to_(to), where_(name.empty() ? "sullo standard output" : "su " + Printable(name)), interactive_(isTerminal(to)) {
+    : to_(to), where_(name.empty() ? "sullo standard output" : "su " + ShownAsTyped(name)), interactive_(isTerminal(to)) {
     buf_.reserve(kFlushAt + 4096);
 }
 
@@ -144,12 +175,21 @@ void Output::write(std::string_view text) {
 
 void Output::complain(const char* format, ...) {
     flush();
-    std::fprintf(stderr, "%s: ", kToolName);
-    va_list args;
+    va_list args, again;
     va_start(args, format);
-    std::vfprintf(stderr, format, args);
+    va_copy(again, args);
+    const int n = std::vsnprintf(nullptr, 0, format, args);
     va_end(args);
-    std::fputc('\n', stderr);
+    std::string text = std::string(kToolName) + ": ";
+    if (n > 0) {
+        const std::size_t at = text.size();
+        text.resize(at + static_cast<std::size_t>(n) + 1);
+        std::vsnprintf(text.data() + at, static_cast<std::size_t>(n) + 1, format, again);
+        text.pop_back();
+    }
+    va_end(again);
+    text += '\n';
+    WriteText(stderr, text);
 }
 
 bool Output::finish() {
@@ -157,16 +197,14 @@ bool Output::finish() {
     if (error_ == 0)
         return true;
     if (error_ != EPIPE)
-        std::fprintf(stderr, "%s: errore di scrittura %s: %s\n", kToolName, where_.c_str(), ErrorText(error_).c_str());
+        WriteText(stderr, std::string(kToolName) + ": errore di scrittura " + where_ + ": " + ErrorText(error_) + "\n");
     return false;
 }
 
 void Output::flush() {
     if (error_ == 0 && !buf_.empty()) {
-        errno = 0;
-        // stdio would keep the first failure to itself until exit: ask at every write
-        if (std::fwrite(buf_.data(), 1, buf_.size(), to_) != buf_.size() || std::fflush(to_) != 0)
-            error_ = errno != 0 ? errno : EIO;
+        if (!WriteText(to_, buf_))
+            error_ = errno;
     }
     buf_.clear();
 }
@@ -175,11 +213,11 @@ OutputTarget::~OutputTarget() { abandon(); }
 
 bool OutputTarget::open(const std::string& path, std::string& error) {
     name_ = path;
-    const std::filesystem::path real = followLinks(path);
-    path_ = real.string();
+    const std::filesystem::path real = followLinks(FilePath(path));
+    path_ = PathText(real);
 #ifdef _WIN32
     struct _stat64 st;
-    const bool exists = _stat64(path_.c_str(), &st) == 0;
+    const bool exists = _wstat64(real.c_str(), &st) == 0;
     const bool regular = !exists || (st.st_mode & _S_IFMT) == _S_IFREG;
 #else
     struct stat st;
@@ -192,7 +230,7 @@ bool OutputTarget::open(const std::string& path, std::string& error) {
     }
     if (!regular) {  // a FIFO, a terminal, /dev/null: nothing to rename over
         direct_ = true;
-        fd_ = openThrough(path_.c_str());
+        fd_ = openThrough(path_);
         if (fd_ < 0) {
             error = name_ + ": non si apre in scrittura (" + ErrorText(errno) + ")";
             return false;
@@ -210,11 +248,11 @@ bool OutputTarget::open(const std::string& path, std::string& error) {
     const std::filesystem::path dir = real.parent_path();
     for (int attempt = 0; attempt < 8 && fd_ < 0; ++attempt) {
         std::string name = ".";
-        name += real.filename().string();
+        name += PathText(real.filename());
         name += uniqueSuffix();
         name += ".tmp";
-        temporary_ = ((dir.empty() ? std::filesystem::path(".") : dir) / name).string();
-        fd_ = createExclusive(temporary_.c_str());
+        temporary_ = PathText((dir.empty() ? std::filesystem::path(".") : dir) / FilePath(name));
+        fd_ = createExclusive(temporary_);
         if (fd_ < 0 && errno != EEXIST)
             break;
     }
@@ -281,7 +319,7 @@ bool OutputTarget::commit(std::string& error) {
         return failed("errore di scrittura", errno);
 #ifdef _WIN32
     std::error_code ec;
-    std::filesystem::rename(temporary_, path_, ec);
+    std::filesystem::rename(FilePath(temporary_), FilePath(path_), ec);
     if (ec)
         return failed("non si sostituisce", ec.value());
 #else
@@ -305,7 +343,8 @@ void OutputTarget::abandon() {
         closeFd(fd_);
     fd_ = -1;
     if (!temporary_.empty()) {
-        std::remove(temporary_.c_str());
+        std::error_code ignored;
+        std::filesystem::remove(FilePath(temporary_), ignored);
         forgetTemporary();
         temporary_.clear();
     }

@@ -34,6 +34,11 @@ inline constexpr int kExitLeft = 3;     ///< --fix wrote the log, but some of it
 /// the log formats' room, which shows the logs' fields the same way).
 using logformats::Printable;
 
+/// How a path, or a message that names paths (the log modes' messages), is shown:
+/// through Printable, except that on Windows a backslash stays single, since there it
+/// parts a path's folders and the path is shown as typed. Printable elsewhere.
+std::string ShownAsTyped(std::string_view text);
+
 /// The cause of a failed read or write, in Italian where the tool expects it (a full
 /// disk, a closed stream, a missing file), otherwise the system's own text.
 std::string ErrorText(int error);

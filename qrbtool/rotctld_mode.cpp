@@ -15,6 +15,7 @@
 #include "geometry/maidenhead.h"
 #include "geometry/window_field.h"
 #include "qrbtool/output.h"
+#include "qrbtool/windows_text.h"
 #include "rotator/bearing.h"
 #include "rotator/client.h"
 
@@ -37,18 +38,17 @@ bool terminal(std::FILE* f) {
 // Every text here is ours: the rotator's bytes never reach the terminal, only numbers
 // and codes read from them.
 void say(const std::string& text) {
-    std::fputs((text + "\n").c_str(), stdout);
-    std::fflush(stdout);
+    WriteText(stdout, text + "\n");
 }
 
 int fail(const std::string& text) {
     std::fflush(stdout);
-    std::fprintf(stderr, "%s: %s\n", kToolName, text.c_str());
+    WriteText(stderr, std::string(kToolName) + ": " + text + "\n");
     return kExitFailed;
 }
 
 int usage(const std::string& text) {
-    std::fprintf(stderr, "%s: %s\nProva '%s --help'.\n", kToolName, text.c_str(), kToolName);
+    WriteText(stderr, std::string(kToolName) + ": " + text + "\nProva '" + kToolName + " --help'.\n");
     return kExitUsage;
 }
 
