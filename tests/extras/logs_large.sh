@@ -28,7 +28,9 @@ big_rows=$(peak "$tool" --adif - --home JN61FV -o big.tsv <big.adi)
 [[ $(wc -l <big.tsv) == 1000001 ]] || fail "not one row per record"
 echo "peak RSS, --fix: 10000 records $small_fix KiB, 1000000 records $big_fix KiB"
 echo "peak RSS, rows from standard input: 10000 records $small_rows KiB, 1000000 records $big_rows KiB"
-((big_fix - small_fix <= 1024 && big_rows - small_rows <= 1024)) || fail "memory grows with the log"
+# a hundred times the records: kept records would add tens of MiB; the sanitizers' own
+# bookkeeping moves the peak by about a MiB from run to run
+((big_fix - small_fix <= 4096 && big_rows - small_rows <= 4096)) || fail "memory grows with the log"
 
 edi_log 10000 3 >log.edi
 status=0
