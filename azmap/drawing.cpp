@@ -414,17 +414,4 @@ MapScene BuildScene(const MapRequest& request) {
     return Builder(request, land).build();
 }
 
-std::string ItalianNumber(double value, int decimals) {
-    char buffer[64];
-    // to_chars, not printf: the program's locale must not change the map
-    const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, decimals);
-    if (ec != std::errc())
-        return {};
-    std::string text(buffer, end);
-    std::replace(text.begin(), text.end(), '.', ',');
-    if (text[0] == '-' && text.find_first_not_of("-0,") == std::string::npos)
-        text.erase(0, 1);  // no "-0,0"
-    return text;
-}
-
 }  // namespace velmora::azmap

@@ -9,6 +9,7 @@
 #include <tuple>
 #include <vector>
 
+#include "geometry/italian_number.h"
 #include "land.h"
 #include "projection.h"
 #include "trace.h"
@@ -173,7 +174,5 @@ private:
     double radiusPx_, radiusKm_, scale_;
 };
 
-/// A number as an Italian writes it: a decimal comma, no thousands separator ("6753,1").
-std::string ItalianNumber(double value, int decimals);
 
 }  // namespace velmora::azmap

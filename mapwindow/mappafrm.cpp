@@ -32,7 +32,7 @@ QSettings settings() {
     return QSettings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Velmora"), QStringLiteral("Velmora"));
 }
 
-QString italian(double value, int decimals) { return QString::fromStdString(azmap::ItalianNumber(value, decimals)); }
+QString italian(double value, int decimals) { return QString::fromStdString(ItalianNumber(value, decimals)); }
 
 }  // namespace
 

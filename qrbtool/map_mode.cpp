@@ -125,8 +125,8 @@ int RunMap(const MapOptions& o) {
         const auto radius = numberOf<double>(text);
         if (!radius || !(*radius >= azmap::kMinRadiusKm) || *radius > azmap::kRimKm + 0.5)
             return complain(kUsage, "--radius " + Printable(*o.radius) + ": ci vuole una distanza in km da " +
-                                        azmap::ItalianNumber(azmap::kMinRadiusKm, 0) + " a " +
-                                        azmap::ItalianNumber(azmap::kRimKm, 0));
+                                        ItalianNumber(azmap::kMinRadiusKm, 0) + " a " +
+                                        ItalianNumber(azmap::kRimKm, 0));
         request.radiusKm = std::min(*radius, azmap::kRimKm);
     }
     for (const std::string* text : {&o.home, o.dx ? &*o.dx : nullptr}) {

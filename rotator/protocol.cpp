@@ -4,6 +4,8 @@
 #include <cmath>
 #include <vector>
 
+#include "geometry/italian_number.h"
+
 namespace velmora::rotator {
 namespace {
 
@@ -248,16 +250,8 @@ std::string ReportText(int code) {
 }
 
 std::string DegreesText(double degrees) {
-    double tenths = std::round(degrees * 10) / 10;
-    if (tenths == 0)
-        tenths = 0;
-    char buf[32];
-    const auto [end, ec] = std::to_chars(buf, buf + sizeof buf, tenths, std::chars_format::fixed, 1);
-    std::string s(buf, ec == std::errc() ? end : buf);
-    for (char& c : s)
-        if (c == '.')
-            c = ',';
-    return s + "\xC2\xB0";
+    // rounded here, half away from zero, as the bearings shown beside it are
+    return ItalianNumber(std::round(degrees * 10) / 10, 1) + "\xC2\xB0";
 }
 
 }  // namespace velmora::rotator

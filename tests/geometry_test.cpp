@@ -6,6 +6,7 @@
 
 #include "geometry/codepage.h"
 #include "geometry/coordinate_report.h"
+#include "geometry/italian_number.h"
 #include "geometry/locator.h"
 #include "geometry/qrb.h"
 #include "geometry/window_field.h"
@@ -251,3 +252,9 @@ INSTANTIATE_TEST_SUITE_P(Table, FieldHint, testing::ValuesIn(kHintCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
+
+TEST(ItalianNumbers, CommaAndNoSeparator) {
+    EXPECT_EQ(velmora::ItalianNumber(6753.14, 1), "6753,1");
+    EXPECT_EQ(velmora::ItalianNumber(20015, 0), "20015");
+    EXPECT_EQ(velmora::ItalianNumber(-0.01, 1), "0,0");
+}

@@ -281,10 +281,4 @@ TEST(Svg, WritesTheSceneAsText) {
     EXPECT_EQ(svg.substr(svg.size() - 7), "</svg>\n");
 }
 
-TEST(ItalianNumbers, CommaAndNoSeparator) {
-    EXPECT_EQ(ItalianNumber(6753.14, 1), "6753,1");
-    EXPECT_EQ(ItalianNumber(20015, 0), "20015");
-    EXPECT_EQ(ItalianNumber(-0.01, 1), "0,0");
-}
-
 }  // namespace
