@@ -10,18 +10,17 @@ set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 ico=${1:-} tree=${2:-}
 work=$(mktemp -d)
+trap 'rm -rf "$work"; rm -f "${marker:-}"' EXIT
 fail() { echo "FAIL: $*"; exit 1; }
 # runs a step with its output kept, shown only when it fails
 step() { "${@:2}" >"$work/log" 2>&1 || { cat "$work/log"; fail "$1"; }; }
 same() { [[ $2 == "$3" ]] || fail "$1: '$2', not '$3'"; }
 [[ -z $tree ]] || { mkdir -p "$tree" && tree=$(cd "$tree" && pwd); }
-# The file a command smuggled into a setting would make. It goes into the values, and the
-# URL takes no blank or letter outside ASCII, which the checkout's own path may have: a
-# name of letters and digits in /tmp instead, fixed for the package tree (the same values
-# each run keep it built) and apart for each tree.
+# The file a command smuggled into a setting would make, named in the values: in /tmp, as
+# the URL takes none of the blanks or letters the checkout's path may have, and the same
+# for each run on a package tree, whose build the same values keep.
 marker=/tmp/velmora-hostile-$(id -u)-$(printf '%s' "${tree:-$work}" | sha256sum | cut -c1-16)
 rm -f "$marker"
-trap 'rm -rf "$work"; rm -f "$marker"' EXIT
 
 url="HTTPS://Example.ORG/a;b?c=1&d='e'\$(touch\$IFS$marker)#f"
 url_written="https://example.org/${url#*.ORG/}"   # scheme and host in lower case
