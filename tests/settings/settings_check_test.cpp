@@ -130,6 +130,7 @@ const Row kRows[] = {
     {kAll, "a\uFFFDb@example.org", "ok"},
     {kAll, "a\u2028b@example.org", "may not hold the control character U+2028"},
 
+    // e-mail address: only a quoted local part could hold blanks and specials
     {kEmail, "iz0vel@example.org", "ok"},
     {kEmail, "paolo.rossi+qrb@posta.example.it", "ok"},
     {kEmail, "niccolò@xn--citt-5qa.example", "ok"},
