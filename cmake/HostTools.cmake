@@ -17,7 +17,8 @@ function(_velmora_build_host_tools)
     get_filename_component(top ${CMAKE_CURRENT_FUNCTION_LIST_DIR} DIRECTORY)
     set(host ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/host)
     set_property(DIRECTORY ${CMAKE_SOURCE_DIR} APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
-        ${host}/CMakeLists.txt ${host}/settings_check.cpp ${top}/resources/draw_pictures.cpp)
+        ${host}/CMakeLists.txt ${host}/settings_check.h ${host}/settings_check.cpp ${host}/settings_check_main.cpp
+        ${top}/resources/draw_pictures.cpp)
     # the host's own compiler, whatever CC, CXX or a toolchain say for this build
     execute_process(
         COMMAND ${CMAKE_COMMAND} -E env --unset=CC --unset=CXX --unset=CXXFLAGS --unset=LDFLAGS

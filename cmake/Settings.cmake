@@ -11,11 +11,10 @@ set(VELMORA_LICENSE "LicenseRef-proprietary")  # SPDX form: metainfo and copyrig
 
 include(${CMAKE_CURRENT_LIST_DIR}/SettingsCheck.cmake)
 include(${CMAKE_CURRENT_LIST_DIR}/Escape.cmake)
-velmora_host_tool(VELMORA_SETTINGS_CHECK velmora_settings_check)  # also for the table of tests/settings/
+# the cache keeps what was typed; from here on each is the form the files carry
 foreach(setting VELMORA_HOME_URL VELMORA_AUTHOR_NAME VELMORA_AUTHOR_CALL VELMORA_AUTHOR_EMAIL)
-    velmora_check_setting(${setting} "${${setting}}")
+    velmora_check_setting(${setting})
 endforeach()
-velmora_normal_url(VELMORA_HOME_URL "${VELMORA_HOME_URL}")  # the cache keeps what was typed
 
 # The version record's forms of the project version: 1.2.3 gives "1,2,3,0" and "1.02".
 set(_tweak "${PROJECT_VERSION_TWEAK}")

@@ -1,24 +1,19 @@
-// Checks one build setting for cmake/SettingsCheck.cmake: prints what is wrong with the
-// value and ends with status 1, or prints nothing and ends with 0. The table of accepted and
-// refused values is tests/settings/settings_table.cmake.
-// Usage: velmora_settings_check SETTING VALUE
+#include "settings_check.h"
+
+#include <arpa/inet.h>
+
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <regex>
-#include <string>
-#include <string_view>
 
+namespace velmora::settings {
 namespace {
 
-struct Range {
-    char32_t first, last;
-};
+using Ranges = std::initializer_list<std::pair<char32_t, char32_t>>;
 
-bool inRanges(char32_t c, std::initializer_list<Range> ranges) {
-    for (const Range& r : ranges)
-        if (c >= r.first && c <= r.last)
-            return true;
-    return false;
+bool inRanges(char32_t c, Ranges ranges) {
+    return std::any_of(ranges.begin(), ranges.end(), [c](auto r) { return c >= r.first && c <= r.second; });
 }
 
 // Characters that draw nothing yet change what the text around them shows or how it is
@@ -39,156 +34,127 @@ bool blank(char32_t c) {
 // its length; length 0 where s starts with none.
 std::pair<char32_t, std::size_t> firstCharacter(std::string_view s) {
     const auto b = [&](std::size_t i) { return static_cast<unsigned char>(s[i]); };
-    const unsigned char lead = b(0);
-    const std::size_t n = lead < 0x80 ? 1 : lead >= 0xC2 && lead < 0xE0 ? 2 : lead >= 0xE0 && lead < 0xF0 ? 3
-                                      : lead >= 0xF0 && lead < 0xF5 ? 4 : 0;
+    const std::size_t n = b(0) < 0x80 ? 1 : b(0) < 0xC2 ? 0 : b(0) < 0xE0 ? 2 : b(0) < 0xF0 ? 3 : b(0) < 0xF5 ? 4 : 0;
     if (n == 0 || s.size() < n)
         return {0, 0};
-    char32_t c = n == 1 ? lead : lead & (0x7F >> n);
+    char32_t c = n == 1 ? b(0) : b(0) & (0x7F >> n);
     for (std::size_t i = 1; i < n; ++i) {
         if ((b(i) & 0xC0) != 0x80)
             return {0, 0};
         c = c << 6 | (b(i) & 0x3F);
     }
-    const bool shortest = n < 3 || c >= (n == 3 ? 0x800u : 0x10000u);
-    if (!shortest || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF))
+    const char32_t shortest[] = {0, 0, 0x80, 0x800, 0x10000};
+    if (c < shortest[n] || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF))
         return {0, 0};
     return {c, n};
 }
 
-std::string codeName(char32_t c) {
-    char name[16];
-    std::snprintf(name, sizeof name, "U+%04X", unsigned(c));
-    return name;
+std::string hex(const char* format, unsigned value) {
+    char text[16];
+    std::snprintf(text, sizeof text, format, value);
+    return text;
 }
 
-// The first character the setting cannot take, described; "" when there is none. A value
-// with no visible character gives "NONE".
-std::string firstRefused(std::string_view setting, std::string_view value) {
-    bool visible = false;
-    for (std::size_t at = 0; at < value.size();) {
-        const auto [c, n] = firstCharacter(value.substr(at));
-        if (n == 0) {
-            char byte[8];
-            std::snprintf(byte, sizeof byte, "0x%02x", unsigned(static_cast<unsigned char>(value[at])));
-            return "the byte " + std::string(byte) + ", which does not start a UTF-8 character";
-        }
-        const std::string text(value.substr(at, n));
-        at += n;
-        // C0 and C1 controls, DEL, and the Unicode line and paragraph separators
-        if (c < 0x20 || (c >= 0x7F && c <= 0x9F) || c == 0x2028 || c == 0x2029)
-            return "the control character " + codeName(c);
-        // never to be interchanged, and not XML characters at all
-        if ((c >= 0xFDD0 && c <= 0xFDEF) || (c & 0xFFFF) >= 0xFFFE)
-            return "the noncharacter " + codeName(c);
-        if (invisible(c))
-            return "the invisible or direction-changing character " + codeName(c);
-        visible = visible || !blank(c);
-        // RFC 3986: unreserved, reserved and '%'; '[' and ']' only around an IPv6 host
-        static const std::string kUrl = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-._~:/?#[]@!$&'()*+,;=%";
-        // blanks and the specials of RFC 5322, which only a quoted local part may hold
-        static const std::string kMailSpecials = " <>()[]\\,;:\"";
-        if ((setting == "VELMORA_HOME_URL" && (n > 1 || kUrl.find(text[0]) == std::string::npos)) ||
-            (setting == "VELMORA_AUTHOR_EMAIL" && n == 1 && kMailSpecials.find(text[0]) != std::string::npos))
-            return "the character '" + text + "' (" + codeName(c) + ")";
-    }
-    return visible ? "" : "NONE";
+std::string lower(std::string s) {
+    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+    return s;
 }
 
-const std::string kOctet = "(25[0-5]|2[0-4][0-9]|1[0-9][0-9]|[1-9]?[0-9])";
+bool contains(const std::string& s, const std::string& pattern) { return std::regex_search(s, std::regex(pattern)); }
 
-bool match(const std::string& s, const std::string& pattern) { return std::regex_search(s, std::regex(pattern)); }
-
-// RFC 4291: eight groups of one to four hexadecimal digits, one "::" for a run of zero
-// groups, the last two groups perhaps as an IPv4 address.
-bool ipv6(std::string address) {
-    const std::regex ipv4Tail("(^|:)" + kOctet + "\\." + kOctet + "\\." + kOctet + "\\." + kOctet + "$");
-    if (std::smatch m; std::regex_search(address, m, ipv4Tail))
-        address = address.substr(0, std::size_t(m.position(0))) + m[1].str() + "0:0";
-    if (match(address, "::.*::|:::|^:[^:]|[^:]:$") || address == ":")
-        return false;
-    int groups = 0;
-    const std::regex group("[^:]+"), hex("[0-9A-Fa-f]{1,4}");
-    for (std::sregex_iterator g(address.begin(), address.end(), group), end; g != end; ++g, ++groups)
-        if (!std::regex_match(g->str(), hex))
-            return false;
-    return address.find("::") != std::string::npos ? groups <= 7 : groups == 8;
+// RFC 4291 for IPv6, a.b.c.d with no leading zeros for IPv4, as the C library reads them
+bool address(int family, const std::string& text) {
+    unsigned char bytes[16];
+    return inet_pton(family, text.c_str(), bytes) == 1;
 }
+
+const std::string kLabel = "[A-Za-z0-9](?:[A-Za-z0-9-]*[A-Za-z0-9])?";
+// scheme, user information, host and port, and the rest
+const std::regex kUrlParts(R"(([Hh][Tt][Tt][Pp][Ss]?://)(?:([^@/?#]*)@)?([^/?#]*)(.*))");
+const std::regex kHostPort("(" + kLabel + "(?:\\." + kLabel + ")*\\.?|\\[[0-9A-Fa-f:.]+\\])(?::([0-9]*))?");
 
 std::string urlProblem(const std::string& url) {
-    if (!match(url, "^[Hh][Tt][Tt][Pp][Ss]?://"))
+    std::smatch parts, m;
+    if (!std::regex_match(url, parts, kUrlParts))
         return "must be an absolute URL starting with http:// or https://";
-    const std::string rest = url.substr(url.find("://") + 3);
-    const std::string authority = rest.substr(0, rest.find_first_of("/?#"));
-    const std::string tail = rest.substr(authority.size());
-    const std::size_t at = authority.find('@');
-    const std::string hostPort = at == std::string::npos ? authority : authority.substr(at + 1);
-    const std::string name = "[A-Za-z0-9]([A-Za-z0-9-]*[A-Za-z0-9])?";
-    if (!std::regex_match(hostPort, std::regex("(" + name + "(\\." + name + ")*\\.?|\\[[0-9A-Fa-f:.]+\\])(:[0-9]*)?")))
+    const std::string userInfo = parts[2], hostPort = parts[3], tail = parts[4];
+    if (!std::regex_match(hostPort, m, kHostPort))
         return "needs a host name (letters, digits, '-' and '.') after '//', not '" + hostPort + "'";
-    std::smatch port;
-    std::regex_search(hostPort, port, std::regex(":([0-9]*)$"));
-    const std::string host = hostPort.substr(0, hostPort.size() - std::size_t(port.length(0)));
-    std::string digits = port[1].str();
-    digits.erase(0, std::min(digits.find_first_not_of('0'), digits.empty() ? 0 : digits.size() - 1));
-    if (digits.size() > 5 || (!digits.empty() && std::stol(digits) > 65535))
-        return "has the port " + port[1].str() + ", above 65535";
+    const std::string host = m[1], port = m[2];
+    const std::size_t digit = port.find_first_not_of('0');
+    if (digit != std::string::npos && (port.size() - digit > 5 || std::stol(port.substr(digit)) > 65535))
+        return "has the port " + port + ", above 65535";
     if (host.front() == '[') {
-        if (!ipv6(host.substr(1, host.size() - 2)))
+        if (!address(AF_INET6, host.substr(1, host.size() - 2)))
             return "has '" + host + "', which is no IPv6 address";
-    } else if (match(host, "(^|\\.)[0-9]+\\.?$") &&
-               !std::regex_match(host, std::regex(kOctet + "\\." + kOctet + "\\." + kOctet + "\\." + kOctet))) {
+    } else if (contains(host, "(^|\\.)[0-9]+\\.?$") && !address(AF_INET, host)) {
         // a last label of digits makes the whole host an IPv4 address to browsers
         return "has the host '" + host + "', a number that is neither a name nor an IPv4 address a.b.c.d";
     }
-    if (at != std::string::npos && authority.substr(0, at).find_first_of("[]") != std::string::npos)
+    if (userInfo.find_first_of("[]") != std::string::npos)
         return "may hold '[' and ']' only around an IPv6 host";
     if (const std::size_t bracket = tail.find_first_of("[]"); bracket != std::string::npos)
         return "may hold '" + tail.substr(bracket, 1) + "' only around an IPv6 host";
-    if (match(tail, "#.*#"))
+    if (contains(tail, "#.*#"))
         return "may hold only one '#'";
-    if (match(std::regex_replace(url, std::regex("%[0-9A-Fa-f]{2}"), ""), "%"))
+    if (contains(std::regex_replace(url, std::regex("%[0-9A-Fa-f]{2}"), ""), "%"))
         return "has a '%' that is not followed by two hexadecimal digits";
     return "";
 }
 
 std::string emailProblem(const std::string& email) {
-    const std::string label = "[A-Za-z0-9]([A-Za-z0-9-]*[A-Za-z0-9])?";
     if (!std::regex_match(email, std::regex("[^@]+@[^@.]+(\\.[^@.]+)+")))
         return "does not look like an e-mail address (name@host.domain)";
-    if (match(email, "^\\.|\\.@|\\.\\."))
+    if (contains(email, "^\\.|\\.@|\\.\\."))
         return "may not start or end its name part with '.', nor hold '..'";
-    if (!match(email, "@" + label + "(\\." + label + ")+$"))
+    if (!contains(email, "@" + kLabel + "(\\." + kLabel + ")+$"))
         return "has the host '" + email.substr(email.find('@') + 1) +
                "', not a name of letters, digits and '-' (an international one goes in its xn-- form)";
     return "";
 }
 
-std::string problem(const std::string& setting, const std::string& value) {
-    if (value.empty())
-        return "may not be empty";
-    const std::string refused = firstRefused(setting, value);
-    if (refused == "NONE")
-        return "has no visible character";
-    if (!refused.empty())
-        return "may not hold " + refused;
-    if (setting == "VELMORA_HOME_URL")
-        return urlProblem(value);
-    if (setting == "VELMORA_AUTHOR_EMAIL")
-        return emailProblem(value);
-    return "";
-}
-
 }  // namespace
 
-int main(int argc, char* argv[]) {
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: %s SETTING VALUE\n", argv[0]);
-        return 2;
+std::string problem(std::string_view setting, std::string_view value) {
+    const bool url = setting == "VELMORA_HOME_URL", email = setting == "VELMORA_AUTHOR_EMAIL";
+    if (value.empty())
+        return "may not be empty";
+    bool visible = false;
+    for (std::size_t at = 0; at < value.size();) {
+        const auto [c, n] = firstCharacter(value.substr(at));
+        if (n == 0)
+            return "may not hold the byte " + hex("0x%02x", static_cast<unsigned char>(value[at])) +
+                   ", which does not start a UTF-8 character";
+        const std::string text(value.substr(at, n)), code = hex("U+%04X", c);
+        at += n;
+        // C0 and C1 controls, DEL, and the Unicode line and paragraph separators
+        if (c < 0x20 || (c >= 0x7F && c <= 0x9F) || c == 0x2028 || c == 0x2029)
+            return "may not hold the control character " + code;
+        // never to be interchanged, and not XML characters at all
+        if ((c >= 0xFDD0 && c <= 0xFDEF) || (c & 0xFFFF) >= 0xFFFE)
+            return "may not hold the noncharacter " + code;
+        if (invisible(c))
+            return "may not hold the invisible or direction-changing character " + code;
+        visible = visible || !blank(c);
+        // RFC 3986: unreserved, reserved and '%'; '[' and ']' only around an IPv6 host
+        static const std::string kUrl = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-._~:/?#[]@!$&'()*+,;=%";
+        // blanks and the specials of RFC 5322, which only a quoted local part may hold
+        static const std::string kMailSpecials = " <>()[]\\,;:\"";
+        if ((url && (n > 1 || kUrl.find(text[0]) == std::string::npos)) ||
+            (email && n == 1 && kMailSpecials.find(text[0]) != std::string::npos))
+            return "may not hold the character '" + text + "' (" + code + ")";
     }
-    const std::string found = problem(argv[1], argv[2]);
-    if (found.empty())
-        return 0;
-    std::printf("%s %s", argv[1], found.c_str());
-    return 1;
+    if (!visible)
+        return "has no visible character";
+    return url ? urlProblem(std::string(value)) : email ? emailProblem(std::string(value)) : "";
 }
+
+std::string written(std::string_view setting, std::string_view value) {
+    const std::string text(value);
+    std::smatch m;
+    if (setting != "VELMORA_HOME_URL" || !std::regex_match(text, m, kUrlParts))
+        return text;
+    return lower(m[1]) + (m[2].matched ? m[2].str() + "@" : "") + lower(m[3]) + m[4].str();
+}
+
+}  // namespace velmora::settings
