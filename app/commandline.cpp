@@ -4,7 +4,6 @@
 #include <QCoreApplication>
 #include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <string_view>
 #include <vector>
 #if !defined(_WIN32)
@@ -14,6 +13,7 @@
 
 #include "app/qtoptions.h"
 #include "app/translations.h"
+#include "geometry/system_error_text.h"
 #include "settings/build_settings.h"
 
 namespace velmora {
@@ -53,15 +53,6 @@ bool holdIfClosed(int fd) {
 }
 #endif
 
-const char* errorText(int error) {
-    switch (error) {
-    case ENOSPC: return "spazio esaurito sul dispositivo";
-    case EBADF: return "flusso chiuso";
-    case EIO: return "errore di input/output";
-    default: return std::strerror(error);
-    }
-}
-
 // An answer that did not reach its reader (a full disk, a closed output) is a failure, not
 // a success with nothing to show.
 StartRequest answer(const QString& text) {
@@ -73,7 +64,7 @@ StartRequest answer(const QString& text) {
         return {0, std::nullopt};
     const int error = errno ? errno : EIO;
     if (error != EPIPE)  // a reader that went away needs no word, as with every Unix tool
-        std::fprintf(stderr, "Velmora: errore di scrittura: %s\n", errorText(error));
+        std::fprintf(stderr, "Velmora: errore di scrittura: %s\n", SystemErrorText(error).c_str());
     return {1, std::nullopt};
 }
 

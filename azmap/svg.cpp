@@ -1,23 +1,14 @@
 #include "svg.h"
 
-#include <charconv>
+#include "geometry/decimal_text.h"
 
 namespace velmora::azmap {
 namespace {
 
-// Coordinates to a tenth of a pixel, always with a dot, whatever the locale.
-void number(std::string& out, double v) {
-    char buffer[32];
-    const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, v, std::chars_format::fixed, 1);
-    if (ec == std::errc())
-        out.append(buffer, end);
-}
+// Coordinates to a tenth of a pixel, always with a point, whatever the locale.
+void number(std::string& out, double v) { AppendDecimal(out, v, 1, DecimalMark::Point); }
 
-std::string num(double v, int decimals = 1) {
-    char buffer[32];
-    const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, v, std::chars_format::fixed, decimals);
-    return ec == std::errc() ? std::string(buffer, end) : std::string("0");
-}
+std::string num(double v, int decimals = 1) { return DecimalText(v, decimals, DecimalMark::Point); }
 
 std::string colour(Rgb c) {
     static const char hex[] = "0123456789abcdef";

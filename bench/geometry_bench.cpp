@@ -1,8 +1,10 @@
-// ns per pair for what one computation of the main window costs: two decodes and ComputeQrb.
+// ns per pair for what one computation of the main window costs: two decodes and ComputeQrb;
+// and what writing a row's decimals costs.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
 #include <array>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <map>
@@ -10,6 +12,7 @@
 #include <vector>
 
 #include "geometry/classic.h"
+#include "geometry/decimal_text.h"
 #include "geometry/locator.h"
 #include "geometry/qrb.h"
 
@@ -158,6 +161,39 @@ void BM_MathCallsUnchained(benchmark::State& state) {
 }
 BENCHMARK(BM_MathCallsUnchained);
 
+// The decimals of one --tsv row (a distance with 3, two bearings with 1) by the writer
+// every text uses, and by the plain printing it stands for.
+std::vector<double> rowDecimals() {
+    std::vector<double> values;
+    for (int i = 0; i < 3 * 256; ++i)
+        values.push_back(i % 3 == 0 ? 20003.9 * i / 768 : std::fmod(i * 47.3, 360));
+    return values;
+}
+
+void BM_PutDecimalRow(benchmark::State& state) {
+    const std::vector<double> values = rowDecimals();
+    char text[velmora::kMaxDecimalText];
+    std::size_t i = 0;
+    for (auto _ : state) {
+        for (int k = 0; k < 3; ++k, ++i)
+            benchmark::DoNotOptimize(velmora::PutDecimal(text, values[i % values.size()], k == 0 ? 3 : 1,
+                                                         velmora::DecimalMark::Point));
+    }
+}
+BENCHMARK(BM_PutDecimalRow);
+
+void BM_ToCharsRow(benchmark::State& state) {
+    const std::vector<double> values = rowDecimals();
+    char text[velmora::kMaxDecimalText];
+    std::size_t i = 0;
+    for (auto _ : state) {
+        for (int k = 0; k < 3; ++k, ++i)
+            benchmark::DoNotOptimize(std::to_chars(text, text + sizeof text, values[i % values.size()],
+                                                   std::chars_format::fixed, k == 0 ? 3 : 1));
+    }
+}
+BENCHMARK(BM_ToCharsRow);
+
 // The console report, then the ratio the speed work is judged by: of the fastest
 // repetitions, since the machine's other work only ever adds time (of the medians when
 // only aggregates are reported).
@@ -185,6 +221,10 @@ public:
         if (full != ns.end() && bare != ns.end())
             std::printf("two decodes and ComputeQrb / bare maths calls: %.1f ns / %.1f ns = %.2f\n", full->second,
                         bare->second, full->second / bare->second);
+        const auto put = ns.find("BM_PutDecimalRow"), plain = ns.find("BM_ToCharsRow");
+        if (put != ns.end() && plain != ns.end())
+            std::printf("a row's decimals, PutDecimal / to_chars: %.1f ns / %.1f ns = %.2f\n", put->second,
+                        plain->second, put->second / plain->second);
     }
 
 private:

@@ -25,7 +25,7 @@ int main(int argc, char** argv) {
     for (const auto& [home, dx] : pairs) {
         const velmora::qrbtool::Row r = velmora::qrbtool::ComputeRow(velmora::qrbtool::DecodeAsTheWindow(home),
                                                                      velmora::qrbtool::DecodeAsTheWindow(dx));
-        sink += r.qrb.Qrb + r.longPath.Qrb + r.miles + r.wgs84.km;
+        sink += r.qrb.Qrb + r.longPath.Qrb + r.miles + r.wgs84.Qrb;
     }
     const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
     std::printf("%.6f\n", took.count());

@@ -37,15 +37,15 @@ void checkEdi(std::string_view bytes, std::string_view home) {
     }
     if (!log.readWhole() || log.home.empty())
         return;
-    const std::string fixed = edi::Fixed(bytes, log);
-    check(edi::Fixed(bytes, streamed) == fixed);
+    const std::string fixed = edi::FixedLog(bytes, log);
+    check(edi::FixedLog(bytes, streamed) == fixed);
     if (log.scoresAsClaimed())
         check(fixed == bytes);
     const edi::Log again = edi::ReadLog(fixed, home);
     check(again.readWhole() && again.qsos.size() == log.qsos.size() && again.totalPoints == log.totalPoints);
     for (const edi::Qso& q : again.qsos)
         check(q.claimMatches);
-    check(edi::Fixed(fixed, again) == fixed);
+    check(edi::FixedLog(fixed, again) == fixed);
 }
 
 struct Written {

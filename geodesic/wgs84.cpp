@@ -1,11 +1,12 @@
 #include "wgs84.h"
 
-#include <charconv>
 #include <cmath>
 #include <limits>
 #include <string_view>
 
 #include <GeographicLib/Geodesic.hpp>
+
+#include "geometry/decimal_text.h"
 
 namespace velmora {
 namespace {
@@ -28,11 +29,11 @@ Wgs84Result ComputeWgs84(LatLon home, LatLon dx) {
 }
 
 double Wgs84ShownBearing(double azimuth) {
-    // asks the printing itself, so the boundary is the one every correctly rounded
-    // printer has (359.95 is a hair below its decimal and prints 359.9)
-    char text[32];
-    const auto printed = std::to_chars(text, text + sizeof text, azimuth, std::chars_format::fixed, 1);
-    return std::string_view(text, static_cast<std::size_t>(printed.ptr - text)) == "360.0" ? 0.0 : azimuth;
+    // asks the writer itself, so the boundary is the one the texts have (359.95 is a hair
+    // below its decimal and prints 359.9)
+    char text[kMaxDecimalText];
+    const char* end = PutDecimal(text, azimuth, 1, DecimalMark::Point);
+    return std::string_view(text, static_cast<std::size_t>(end - text)) == "360.0" ? 0.0 : azimuth;
 }
 
 }  // namespace velmora

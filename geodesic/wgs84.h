@@ -7,14 +7,15 @@
 
 namespace velmora {
 
-/// The geodesic between two points of the WGS84 ellipsoid.
-/// km:       its length in kilometres, not rounded; 0 to about 20003.9.
-/// localAzi: azimuth at home towards DX, degrees clockwise from north, in [0, 360).
-/// dxAzi:    azimuth at DX towards home, in [0, 360).
+/// The geodesic between two points of the WGS84 ellipsoid, named as QrbResult is; unlike
+/// it, nothing is rounded.
+/// Qrb:      its length in kilometres, not rounded; 0 to about 20003.9.
+/// LocalAzi: azimuth at home towards DX, degrees clockwise from north, in [0, 360).
+/// DXAzi:    azimuth at DX towards home, in [0, 360).
 struct Wgs84Result {
-    double km;
-    double localAzi;
-    double dxAzi;
+    double Qrb;
+    double LocalAzi;
+    double DXAzi;
 };
 
 /// Solves the inverse geodesic problem with GeographicLib's Geodesic::WGS84(), accurate
@@ -23,7 +24,7 @@ struct Wgs84Result {
 /// @param home  degrees, conventional signs (north and EAST positive); latitude in
 ///              -90..90, any longitude.
 /// @param dx    the distant station, the same.
-/// @return      the distance and the azimuths at both ends; dxAzi is GeographicLib's
+/// @return      the distance and the azimuths at both ends; DXAzi is GeographicLib's
 ///              forward azimuth at dx (azi2) turned by 180 degrees, so that it points
 ///              back home, as the classic DX azimuth does.
 ///
@@ -35,11 +36,11 @@ Wgs84Result ComputeWgs84(LatLon home, LatLon dx);
 
 /// Whether a result of ComputeWgs84 has bearings to show: a finite distance above 0. For
 /// one point twice GeographicLib still picks azimuths, but there is no way to set out.
-inline bool HasWgs84Bearings(const Wgs84Result& result) { return std::isfinite(result.km) && result.km > 0; }
+inline bool HasWgs84Bearings(const Wgs84Result& result) { return std::isfinite(result.Qrb) && result.Qrb > 0; }
 
-/// A bearing of ComputeWgs84 as it is to be printed with one decimal: one that would round
-/// up to 360.0 (from about 359.95 on) is 0, so that the printed bearing stays in [0, 360)
-/// as well; every other value, NaN included, is returned as it is.
+/// A bearing of ComputeWgs84 as it is to be printed with one decimal (PutDecimal): one that
+/// would round up to 360.0 (from about 359.95 on) is 0, so that the printed bearing stays
+/// in [0, 360) as well; every other value, NaN included, is returned as it is.
 double Wgs84ShownBearing(double azimuth);
 
 }  // namespace velmora

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "geodesic/wgs84.h"
+#include "geometry/decimal_text.h"
 #include "geometry/maidenhead.h"
 
 namespace velmora::logformats::adif {
@@ -186,7 +187,7 @@ Wgs84Result longWay(LatLon home, LatLon dx) {
     }
     const LatLon far{-std::asin(m[2] / n) / toRad, std::atan2(-m[1], -m[0]) / toRad};
     const Wgs84Result first = ComputeWgs84(home, far), second = ComputeWgs84(far, dx);
-    return {first.km + second.km, first.localAzi, second.dxAzi};
+    return {first.Qrb + second.Qrb, first.LocalAzi, second.DXAzi};
 }
 
 }  // namespace
@@ -428,9 +429,9 @@ Computed Compute(const Record& record, std::string_view home) {
     }
     c.longPath = isLongPath(record);
     const Wgs84Result w = c.longPath ? longWay(*own.centre, *dx.centre) : ComputeWgs84(*own.centre, *dx.centre);
-    c.km = w.km;
-    if (w.km > 0 && (!c.longPath || ComputeWgs84(*own.centre, *dx.centre).km > 0))
-        c.azimuth = w.localAzi;
+    c.km = w.Qrb;
+    if (HasWgs84Bearings(w) && (!c.longPath || HasWgs84Bearings(ComputeWgs84(*own.centre, *dx.centre))))
+        c.azimuth = w.LocalAzi;
     return c;
 }
 
@@ -494,8 +495,7 @@ Summary WriteFixed(const Read& in, std::string_view home, bool overwrite, const 
             complain(where(r) + c.reason);
             return true;
         }
-        std::string value;
-        AppendFixed(value, *c.km, 1);
+        const std::string value = DecimalText(*c.km, 1, DecimalMark::Point);
         const std::string_view t = r.text;
         if (distance) {
             o += t.substr(0, distance->lengthAt);

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <set>
 
+#include "geometry/decimal_text.h"
 #include "geometry/region1.h"
 
 namespace velmora::logformats::edi {
@@ -527,7 +528,7 @@ bool WriteReport(const Log& log, const Sink& sink) {
     if (log.best) {
         const Qso& b = *log.best;
         best = Printable(trimmed(b.call)) + " " + Printable(b.wwl) + " ";
-        AppendFixedComma(best, *b.km, 2);
+        AppendDecimal(best, *b.km, 2, DecimalMark::Comma);
         best += " km";
         if (log.bestTies > 1)
             best += " (a pari distanza " + std::to_string(log.bestTies) + " stazioni)";
@@ -668,7 +669,7 @@ bool WriteFixed(std::string_view bytes, const Log& log, const Sink& out) {
     return ok && (piece.empty() || out(piece));
 }
 
-std::string Fixed(std::string_view bytes, const Log& log) {
+std::string FixedLog(std::string_view bytes, const Log& log) {
     std::string out;
     out.reserve(bytes.size() + 64);
     WriteFixed(bytes, log, [&](std::string_view t) { return out.append(t), true; });

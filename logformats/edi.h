@@ -148,7 +148,7 @@ void AppendJsonRow(std::string& out, const Qso& qso);
 /// refused one.
 bool WriteFixed(std::string_view bytes, const Log& log, const Sink& out);
 
-/// The same, as one string.
-std::string Fixed(std::string_view bytes, const Log& log);
+/// The log WriteFixed writes, as one string.
+std::string FixedLog(std::string_view bytes, const Log& log);
 
 }  // namespace velmora::logformats::edi

@@ -1,10 +1,9 @@
 #include "logformats/text.h"
 
-#include <charconv>
-#include <cmath>
 #include <cstdio>
 
 #include "geometry/codepage.h"
+#include "geometry/decimal_text.h"
 
 namespace velmora::logformats {
 namespace {
@@ -94,49 +93,10 @@ void AppendJsonString(std::string& out, std::string_view text) {
     out += '"';
 }
 
-// Rounded to 1 or 3 decimals as to_chars rounds (the exact binary value, to nearest), which
-// costs it more than all the rest of a row. Below 1e9, v times the scale is off the exact
-// product by less than 1e-4, so where it is within 0.4999 of a whole number that number is
-// the exact product's nearest too; ties, near-ties, negative and large values are left to
-// to_chars.
-char* PutFixed(char* p, double v, int decimals) {
-    const double scale = decimals == 1 ? 10.0 : decimals == 3 ? 1000.0 : 0.0;
-    if (scale != 0.0 && v >= 0.0 && v < 1e9) {
-        const double scaled = v * scale;
-        const double whole = std::nearbyint(scaled);
-        if (std::fabs(scaled - whole) < 0.4999) {
-            const auto n = static_cast<unsigned long long>(whole);
-            const auto unit = static_cast<unsigned long long>(scale);
-            p = std::to_chars(p, p + kMaxFixed, n / unit).ptr;
-            *p++ = '.';
-            unsigned long long fraction = n % unit;
-            for (int i = decimals - 1; i >= 0; --i, fraction /= 10)
-                p[i] = static_cast<char>('0' + fraction % 10);
-            return p + decimals;
-        }
-    }
-    return std::to_chars(p, p + kMaxFixed, v + 0.0, std::chars_format::fixed, decimals).ptr;
-}
-
-void AppendFixed(std::string& out, double v, int decimals) {
-    char buf[kMaxFixed];
-    out.append(buf, PutFixed(buf, v, decimals));
-}
-
-void AppendFixedComma(std::string& out, double v, int decimals) {
-    const std::size_t at = out.size();
-    AppendFixed(out, v, decimals);
-    const std::size_t dot = out.find('.', at);
-    if (dot != std::string::npos)
-        out[dot] = ',';
-}
-
 std::optional<std::string> FixedText(const std::optional<double>& value, int decimals) {
     if (!value)
         return std::nullopt;
-    std::string s;
-    AppendFixed(s, *value, decimals);
-    return s;
+    return DecimalText(*value, decimals, DecimalMark::Point);
 }
 
 void AppendRow(std::string& out, std::initializer_list<Cell> cells, bool json) {

@@ -1,7 +1,6 @@
 // The pieces of text the log formats write, shared with velmora-qrb's own rows.
 #pragma once
 
-#include <cstddef>
 #include <functional>
 #include <initializer_list>
 #include <optional>
@@ -29,19 +28,6 @@ void AppendPlainText(std::string& out, std::string_view text);
 /// that are not UTF-8 as U+FFFD.
 void AppendJsonString(std::string& out, std::string_view text);
 
-/// The most bytes PutFixed writes (any double, up to 3 decimals).
-inline constexpr std::size_t kMaxFixed = 48;
-
-/// Writes value with `decimals` decimals (to nearest, as std::to_chars rounds the exact
-/// binary value; never "-0" for 1 or 3 decimals) at p, and returns its end. A decimal point.
-char* PutFixed(char* p, double value, int decimals);
-
-/// PutFixed's text appended to out.
-void AppendFixed(std::string& out, double value, int decimals);
-
-/// The same with a decimal comma, as Italian text writes it ("43,17").
-void AppendFixedComma(std::string& out, double value, int decimals);
-
 /// One value of a log's row.
 struct Cell {
     const char* key;
@@ -49,7 +35,8 @@ struct Cell {
     bool text = false;                 ///< a JSON string, not a number; Printable in TSV
 };
 
-/// A number with a fixed count of decimals for a Cell; none for none.
+/// A number with a fixed count of decimals and a decimal point (DecimalText) for a Cell;
+/// none for none.
 std::optional<std::string> FixedText(const std::optional<double>& value, int decimals);
 
 /// Appends one row without line end: the values tab-separated (texts through Printable, so

@@ -4,7 +4,6 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLayout>
-#include <QLocale>
 #include <QMenuBar>
 #include <QPointer>
 #include <QPushButton>
@@ -15,6 +14,7 @@
 
 #include "geodesic/pair.h"
 #include "geometry/coordinate_report.h"
+#include "geometry/decimal_text.h"
 #include "geometry/maidenhead.h"
 #include "geometry/window_field.h"
 #include "infowindow/infofrm.h"
@@ -61,13 +61,9 @@ QLabel* label(QWidget* parent, const char* name, const QString& caption, const Q
 
 QString shownNumber(double wholeNumber) { return QString::number(static_cast<qlonglong>(wholeNumber)); }
 
-// The numbers of the texts added to the classic window, as an Italian reads them: a decimal
-// comma, and no thousands separator, as the classic numbers have none.
-QString italianNumber(double value, int decimals) {
-    QLocale italian(QLocale::Italian, QLocale::Italy);
-    italian.setNumberOptions(QLocale::OmitGroupSeparator);
-    return italian.toString(value, 'f', decimals);
-}
+// The numbers of the texts added to the classic window, written as velmora-qrb's readable
+// lines write them, whatever the desktop's locale.
+QString italianNumber(double value, int decimals) { return QString::fromStdString(ItalianNumber(value, decimals)); }
 
 // What hovering a result adds to the classic number, one fact a line: the miles, the other
 // way round the Earth, and the ellipsoid, at the points the number was computed from.
@@ -81,7 +77,7 @@ ResultTips resultTips(const PairResults& pair) {
     const QChar degree(0x00B0);
     const QString coincide = QStringLiteral("i due punti coincidono");
     const QString offTheGrid = QStringLiteral("Ellissoide WGS84: nessun valore, un locator \u00e8 fuori dalla griglia");
-    const bool ellipsoid = std::isfinite(wgs84.km);
+    const bool ellipsoid = std::isfinite(wgs84.Qrb);
 
     QString qrb = QStringLiteral("Percorso corto in miglia: %1 mi\n").arg(shownNumber(pair.miles));
     if (longPath.HasDirection)
@@ -89,7 +85,7 @@ ResultTips resultTips(const PairResults& pair) {
                    .arg(shownNumber(longPath.Qrb), shownNumber(longPath.Miles));
     else
         qrb += QStringLiteral("Percorso lungo: nessuno, ") + coincide + QLatin1Char('\n');
-    qrb += ellipsoid ? QStringLiteral("Ellissoide WGS84: %1 km").arg(italianNumber(wgs84.km, 1)) : offTheGrid;
+    qrb += ellipsoid ? QStringLiteral("Ellissoide WGS84: %1 km").arg(italianNumber(wgs84.Qrb, 1)) : offTheGrid;
 
     const auto bearing = [&](double longAzi, double wgs84Azi) {
         QString tip = longPath.HasDirection ? QStringLiteral("Percorso lungo: %1%2\n").arg(shownNumber(longAzi), degree)
@@ -101,7 +97,7 @@ ResultTips resultTips(const PairResults& pair) {
             return tip + QStringLiteral("Ellissoide WGS84: nessuna direzione, ") + coincide;
         return tip + QStringLiteral("Ellissoide WGS84: %1%2").arg(italianNumber(Wgs84ShownBearing(wgs84Azi), 1), degree);
     };
-    return {qrb, bearing(longPath.LocalAzi, wgs84.localAzi), bearing(longPath.DXAzi, wgs84.dxAzi)};
+    return {qrb, bearing(longPath.LocalAzi, wgs84.LocalAzi), bearing(longPath.DXAzi, wgs84.DXAzi)};
 }
 
 // An empty field has nothing to correct yet.

@@ -327,7 +327,7 @@ bool LogInput::open(const std::string& path, bool twice, std::string& error) {
     if (path != "-") {
         fd_ = openForReading(path);
         if (fd_ < 0) {
-            error = name_ + ": " + ErrorText(errno);
+            error = name_ + ": " + SystemErrorText(errno);
             return false;
         }
         ownFd_ = true;
@@ -343,7 +343,7 @@ bool LogInput::open(const std::string& path, bool twice, std::string& error) {
         if (twice) {
             const int copy = anonymousFile();
             if (copy < 0) {
-                error = "non si crea la copia temporanea dello standard input (" + ErrorText(errno) + ")";
+                error = "non si crea la copia temporanea dello standard input (" + SystemErrorText(errno) + ")";
                 return false;
             }
             fd_ = copy;
@@ -354,7 +354,7 @@ bool LogInput::open(const std::string& path, bool twice, std::string& error) {
                 if (got < 0 && errno == EINTR)
                     continue;
                 if (got < 0) {
-                    error = "errore di lettura dallo standard input: " + ErrorText(errno);
+                    error = "errore di lettura dallo standard input: " + SystemErrorText(errno);
                     return false;
                 }
                 if (got == 0)
@@ -364,14 +364,14 @@ bool LogInput::open(const std::string& path, bool twice, std::string& error) {
                     if (put < 0 && errno == EINTR)
                         continue;
                     if (put <= 0) {
-                        error = "non si scrive la copia temporanea dello standard input (" + ErrorText(errno) + ")";
+                        error = "non si scrive la copia temporanea dello standard input (" + SystemErrorText(errno) + ")";
                         return false;
                     }
                     done += put;
                 }
             }
             if (!seekToStart(fd_)) {
-                error = "la copia temporanea dello standard input non si rilegge (" + ErrorText(errno) + ")";
+                error = "la copia temporanea dello standard input non si rilegge (" + SystemErrorText(errno) + ")";
                 return false;
             }
         }
@@ -387,13 +387,13 @@ long LogInput::read(char* to, std::size_t room) {
 
 // worded as the batch words it
 std::string LogInput::readProblem() const {
-    const std::string cause = ErrorText(decoded_ && decoded_->error() != 0 ? decoded_->error() : EIO);
+    const std::string cause = SystemErrorText(decoded_ && decoded_->error() != 0 ? decoded_->error() : EIO);
     return path_ == "-" ? "errore di lettura dallo standard input: " + cause : name_ + ": errore di lettura: " + cause;
 }
 
 bool LogInput::rewind(std::string& error) {
     if (!seekToStart(fd_)) {
-        error = name_ + ": non si rilegge (" + ErrorText(errno) + ")";
+        error = name_ + ": non si rilegge (" + SystemErrorText(errno) + ")";
         return false;
     }
     decoded_->restart();

@@ -80,7 +80,7 @@ public:
     void failedWriting() {
         abandon();
         if (toFile())
-            tell(err_, options_.output + ": errore di scrittura (" + ErrorText(file_.error()) + ")");
+            tell(err_, options_.output + ": errore di scrittura (" + SystemErrorText(file_.error()) + ")");
     }
 
 private:

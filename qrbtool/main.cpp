@@ -410,17 +410,17 @@ public:
         InputFile file(path);
         const std::string name = file.isStandardInput() ? "" : ShownAsTyped(path) + ": ";
         if (file.fd() < 0) {
-            out_.complain("%s%s", name.c_str(), ErrorText(file.error()).c_str());
+            out_.complain("%s%s", name.c_str(), SystemErrorText(file.error()).c_str());
             return false;
         }
         LineReader reader(file.fd(), [this] { out_.flush(); });
         InputLine l;
         bool allGood = true;
         while (!out_.failed() && reader.next(l))
-            allGood &= line(l, name);
+            allGood &= computeLine(l, name);
         if (reader.error() != 0) {
             out_.complain("%serrore di lettura%s: %s", name.c_str(), name.empty() ? " dallo standard input" : "",
-                          ErrorText(reader.error()).c_str());
+                          SystemErrorText(reader.error()).c_str());
             allGood = false;
         }
         return allGood;
@@ -461,7 +461,9 @@ private:
 
     static bool isBlank(char c) { return c == ' ' || c == '\t'; }
 
-    bool line(const InputLine& l, const std::string& name) {
+    // One line of a batch: nothing for a blank or # line, else the row of its pair, or of
+    // its DX locator with --home; false when it was refused.
+    bool computeLine(const InputLine& l, const std::string& name) {
         const Where where{name, l.number};
         if (l.tooLong) {
             out_.complain("%sriga troppo lunga", where.text().c_str());

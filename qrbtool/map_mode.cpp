@@ -69,7 +69,7 @@ bool writeFile(const std::string& path, std::string_view bytes) {
     }
     if (error == 0)
         return true;
-    complain(kRefused, ShownAsTyped(path) + ": " + ErrorText(error));
+    complain(kRefused, ShownAsTyped(path) + ": " + SystemErrorText(error));
     return false;
 }
 
@@ -93,7 +93,7 @@ bool writePng(const azmap::MapScene& scene, const std::string& path) {
         const int error = errno;
         if (f)
             std::fclose(f);
-        complain(kRefused, ShownAsTyped(path) + ": " + (f ? std::string("PNG non scritto") : ErrorText(error)));
+        complain(kRefused, ShownAsTyped(path) + ": " + (f ? std::string("PNG non scritto") : SystemErrorText(error)));
         return false;
     }
     return true;

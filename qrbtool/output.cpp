@@ -135,19 +135,6 @@ std::string ShownAsTyped(std::string_view text) {
     return shown;
 }
 
-std::string ErrorText(int error) {
-    switch (error) {
-    case ENOSPC: return "spazio esaurito sul dispositivo";
-    case EBADF: return "flusso chiuso";
-    case EIO: return "errore di input/output";
-    case EFBIG: return "file troppo grande";
-    case ENOENT: return "file inesistente";
-    case EACCES: return "permesso negato";
-    case EISDIR: return "\xC3\xA8 una cartella";
-    default: return std::strerror(error);
-    }
-}
-
 void UseBinaryStandardOutput() {
 #ifdef _WIN32
     std::fflush(stdout);
@@ -197,7 +184,7 @@ bool Output::finish() {
     if (error_ == 0)
         return true;
     if (error_ != EPIPE)
-        WriteText(stderr, std::string(kToolName) + ": errore di scrittura " + where_ + ": " + ErrorText(error_) + "\n");
+        WriteText(stderr, std::string(kToolName) + ": errore di scrittura " + where_ + ": " + SystemErrorText(error_) + "\n");
     return false;
 }
 
@@ -225,14 +212,14 @@ bool OutputTarget::open(const std::string& path, std::string& error) {
     const bool regular = !exists || S_ISREG(st.st_mode);
 #endif
     if (exists && (st.st_mode & S_IFMT) == S_IFDIR) {
-        error = name_ + ": " + ErrorText(EISDIR);
+        error = name_ + ": " + SystemErrorText(EISDIR);
         return false;
     }
     if (!regular) {  // a FIFO, a terminal, /dev/null: nothing to rename over
         direct_ = true;
         fd_ = openThrough(path_);
         if (fd_ < 0) {
-            error = name_ + ": non si apre in scrittura (" + ErrorText(errno) + ")";
+            error = name_ + ": non si apre in scrittura (" + SystemErrorText(errno) + ")";
             return false;
         }
         return true;
@@ -262,7 +249,7 @@ bool OutputTarget::open(const std::string& path, std::string& error) {
     if (fd_ < 0) {
         const int e = errno;
         temporary_.clear();
-        error = name_ + ": non si scrive nella sua cartella (" + ErrorText(e) + ")";
+        error = name_ + ": non si scrive nella sua cartella (" + SystemErrorText(e) + ")";
         return false;
     }
     return true;
@@ -286,7 +273,7 @@ bool OutputTarget::commit(std::string& error) {
     if (fd_ < 0)
         return false;
     const auto failed = [&](const char* what, int e) {
-        error = name_ + ": " + what + " (" + ErrorText(e) + ")";
+        error = name_ + ": " + what + " (" + SystemErrorText(e) + ")";
         abandon();
         return false;
     };

@@ -7,6 +7,7 @@
 #include <utility>
 #include <string_view>
 
+#include "geometry/system_error_text.h"
 #include "logformats/text.h"
 
 #if defined(__GNUC__)
@@ -39,9 +40,9 @@ using logformats::Printable;
 /// parts a path's folders and the path is shown as typed. Printable elsewhere.
 std::string ShownAsTyped(std::string_view text);
 
-/// The cause of a failed read or write, in Italian where the tool expects it (a full
-/// disk, a closed stream, a missing file), otherwise the system's own text.
-std::string ErrorText(int error);
+/// The cause of a failed read or write (documented in the geometry, which words it for
+/// the window's program too).
+using velmora::SystemErrorText;
 
 /// Makes standard output write the bytes as they are: on Windows its text mode writes
 /// each '\n' as CR LF, so a CR LF already there would become CR CR LF. Nothing elsewhere.

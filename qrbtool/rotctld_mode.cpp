@@ -65,7 +65,7 @@ std::optional<double> pairBearing(const std::string& home, const std::string& dx
         problem = "i due locator coincidono: nessuna direzione";
         return std::nullopt;
     }
-    return Wgs84ShownBearing(pair.wgs84.localAzi);
+    return Wgs84ShownBearing(pair.wgs84.LocalAzi);
 }
 
 int waitUntilThere(rotator::Client& client, double sent) {

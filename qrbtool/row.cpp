@@ -6,17 +6,16 @@
 #include <iterator>
 
 #include "geometry/codepage.h"
+#include "geometry/decimal_text.h"
 #include "geometry/maidenhead.h"
 
 namespace velmora::qrbtool {
 namespace {
 
-using logformats::PutFixed;
-
 // Each writer puts one value at p, in at most kMaxValue bytes, and returns its end: a row's
 // numbers are gathered in one buffer and appended at once, which costs far less than a
 // string append for each of them.
-constexpr std::size_t kMaxValue = logformats::kMaxFixed;
+constexpr std::size_t kMaxValue = kMaxDecimalText;
 
 char* putWhole(char* p, double wholeNumber) {
     return std::to_chars(p, p + kMaxValue, static_cast<long long>(wholeNumber)).ptr;
@@ -35,10 +34,6 @@ void appendWhole(std::string& out, double wholeNumber) {
     char buf[kMaxValue];
     out.append(buf, putWhole(buf, wholeNumber));
 }
-
-// The readable line is Italian: a decimal comma, and no thousands separator, as the
-// window's numbers have none.
-void appendWithComma(std::string& out, double v, int decimals) { logformats::AppendFixedComma(out, v, decimals); }
 
 // The columns of --tsv and the keys of --json, in order: the two texts, then the values.
 constexpr std::string_view kColumns[] = {
@@ -73,13 +68,13 @@ char* putValues(const Row& row, char* p, Before before, std::string_view empty) 
         none();
     }
     field([&](char* at) { return putWhole(at, row.miles); });
-    if (std::isfinite(row.wgs84.km))
-        field([&](char* at) { return PutFixed(at, row.wgs84.km, 3); });
+    if (std::isfinite(row.wgs84.Qrb))
+        field([&](char* at) { return PutDecimal(at, row.wgs84.Qrb, 3, DecimalMark::Point); });
     else
         none();
     if (HasWgs84Bearings(row.wgs84)) {
-        field([&](char* at) { return PutFixed(at, Wgs84ShownBearing(row.wgs84.localAzi), 1); });
-        field([&](char* at) { return PutFixed(at, Wgs84ShownBearing(row.wgs84.dxAzi), 1); });
+        field([&](char* at) { return PutDecimal(at, Wgs84ShownBearing(row.wgs84.LocalAzi), 1, DecimalMark::Point); });
+        field([&](char* at) { return PutDecimal(at, Wgs84ShownBearing(row.wgs84.DXAzi), 1, DecimalMark::Point); });
     } else {
         none();
         none();
@@ -140,16 +135,17 @@ void AppendText(std::string& out, std::string_view homeText, std::string_view dx
     } else {
         out += " km, in ogni direzione";
     }
-    if (!std::isfinite(row.wgs84.km))
+    if (!std::isfinite(row.wgs84.Qrb))
         return;
+    // Italian, as the window's tooltips: a decimal comma
     out += "; ellissoide WGS84 ";
-    appendWithComma(out, row.wgs84.km, 1);
+    AppendDecimal(out, row.wgs84.Qrb, 1, DecimalMark::Comma);
     out += " km";
     if (HasWgs84Bearings(row.wgs84)) {
         out += ", azimut locale ";
-        appendWithComma(out, Wgs84ShownBearing(row.wgs84.localAzi), 1);
+        AppendDecimal(out, Wgs84ShownBearing(row.wgs84.LocalAzi), 1, DecimalMark::Comma);
         out += "\xC2\xB0, azimut DX ";
-        appendWithComma(out, Wgs84ShownBearing(row.wgs84.dxAzi), 1);
+        AppendDecimal(out, Wgs84ShownBearing(row.wgs84.DXAzi), 1, DecimalMark::Comma);
         out += "\xC2\xB0";
     }
 }

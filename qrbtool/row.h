@@ -40,7 +40,6 @@ void AppendJson(std::string& out, std::string_view homeText, std::string_view dx
 void AppendText(std::string& out, std::string_view homeText, std::string_view dxText, const Row& row);
 
 /// The pieces the rows are made of, shared with the log formats' rows (documented there).
-using logformats::AppendFixed;
 using logformats::AppendJsonString;
 using logformats::AppendPlainText;
 using logformats::IsUtf8;

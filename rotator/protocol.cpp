@@ -4,7 +4,7 @@
 #include <cmath>
 #include <vector>
 
-#include "geometry/italian_number.h"
+#include "geometry/decimal_text.h"
 
 namespace velmora::rotator {
 namespace {
@@ -118,12 +118,10 @@ std::string AddressText(const Address& address) {
 std::string SetPositionCommand(double azimuth) {
     if (!std::isfinite(azimuth))
         azimuth = 0;
-    double tenths = std::round(azimuth * 10) / 10;
-    if (tenths == 0)
-        tenths = 0;  // no "-0.0"
-    char buf[32];
-    const auto [end, ec] = std::to_chars(buf, buf + sizeof buf, tenths, std::chars_format::fixed, 1);
-    return "P " + std::string(buf, ec == std::errc() ? end : buf) + " 0\n";
+    std::string command = "P ";
+    AppendDecimal(command, std::round(azimuth * 10) / 10, 1, DecimalMark::Point);
+    command += " 0\n";
+    return command;
 }
 
 std::size_t ReplyLength(std::string_view received, ReplyKind kind) {

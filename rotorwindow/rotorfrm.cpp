@@ -145,8 +145,8 @@ void RotoreFrm::createControls() {
 
 void RotoreFrm::setPair(const std::optional<PairResults>& pair) {
     shortPath_.reset();
-    if (pair && std::isfinite(pair->wgs84.km) && pair->wgs84.km > 0)
-        shortPath_ = Wgs84ShownBearing(pair->wgs84.localAzi);
+    if (pair && HasWgs84Bearings(pair->wgs84))
+        shortPath_ = Wgs84ShownBearing(pair->wgs84.LocalAzi);
     if (shortPath_)
         Direzioni->setText(QStringLiteral("Percorso corto %1, lungo %2")
                                .arg(degrees(rotator::AimBearing(*shortPath_, false, 0)),

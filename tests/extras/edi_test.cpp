@@ -108,7 +108,7 @@ TEST(EdiLog, ScoresAsClaimedAndWritesBackByteForByte) {
     EXPECT_EQ(log.qsos[0].line, 15);
     EXPECT_EQ(log.qsos[2].status, QsoStatus::Duplicate);
     EXPECT_TRUE(log.scoresAsClaimed()) << Report(log);
-    EXPECT_EQ(Fixed(kGood, log), kGood);
+    EXPECT_EQ(FixedLog(kGood, log), kGood);
 }
 
 TEST(EdiLog, FixChangesOnlyThePointsAndTheClaims) {
@@ -121,7 +121,7 @@ TEST(EdiLog, FixChangesOnlyThePointsAndTheClaims) {
     EXPECT_FALSE(log.scoresAsClaimed());
     EXPECT_EQ(log.qsos[0].status, QsoStatus::Differs);
     EXPECT_EQ(log.qsos[1].status, QsoStatus::Ok);
-    EXPECT_EQ(Fixed(changed, log), kGood);
+    EXPECT_EQ(FixedLog(changed, log), kGood);
     const std::string report = Report(log);
     EXPECT_NE(report.find("riga 15  OZ2XYZ  JO65FR  dichiarati 80, calcolati 88"), std::string::npos) << report;
     EXPECT_NE(report.find("CQSOP dichiara 89: DIVERSO"), std::string::npos) << report;
@@ -135,7 +135,7 @@ TEST(EdiLog, LineEndsOfLfAloneAreKept) {
     const std::string changed = replaced(lf, ";JO65FR;88;", ";JO65FR;1;");
     const Log log = ReadLog(changed, "");
     EXPECT_TRUE(log.readWhole());
-    EXPECT_EQ(Fixed(changed, log), lf);
+    EXPECT_EQ(FixedLog(changed, log), lf);
 }
 
 TEST(EdiLog, TotalOfAnotherRuleIsLeftWithTheReason) {
@@ -143,7 +143,7 @@ TEST(EdiLog, TotalOfAnotherRuleIsLeftWithTheReason) {
     const std::string text = replaced(replaced(kGood, "CToSc=100", "CToSc=200"), ";JO65FR;88;", ";JO65FR;87;");
     const Log log = ReadLog(text, "");
     EXPECT_FALSE(log.total.has_value());
-    const std::string fixed = Fixed(text, log);
+    const std::string fixed = FixedLog(text, log);
     EXPECT_NE(fixed.find("CToSc=200\r\n"), std::string::npos);
     EXPECT_NE(Report(log).find("CToSc non ricalcolato: il totale dichiarato (200)"), std::string::npos) << Report(log);
 }
@@ -237,7 +237,7 @@ TEST_P(EdiVerdict, SpeaksOfThePoints) {
     EXPECT_NE(report.find(c.says), std::string::npos) << report;
     EXPECT_EQ(report.find('\x1b'), std::string::npos) << report;
     // a fixed copy scores as claimed, but for a total no rule gives
-    const std::string fixed = Fixed(c.text, log);
+    const std::string fixed = FixedLog(c.text, log);
     const Log again = ReadLog(fixed, "");
     EXPECT_EQ(again.scoresAsClaimed(), !log.claimsLeftAfterFix()) << Report(again);
     if (c.scores) {
@@ -252,7 +252,7 @@ TEST(EdiLog, AnUnmarkedDuplicateIsFixedToNoPoints) {
     const Log log = ReadLog(kUnmarked, "");
     EXPECT_EQ(log.qsos[2].status, QsoStatus::Repeated);
     EXPECT_EQ(log.qsos[2].points, 0);
-    EXPECT_EQ(Fixed(kUnmarked, log), replaced(kGood, ";JO55WW;0;;;;D", ";JO55WW;0;;;;"));
+    EXPECT_EQ(FixedLog(kUnmarked, log), replaced(kGood, ";JO55WW;0;;;;D", ";JO55WW;0;;;;"));
 }
 
 // With onQso the rows go out as the QSOs are read and none is kept: the report and the
@@ -265,7 +265,7 @@ TEST(EdiLog, StreamedQsosKeepOnlyWhatIsNeeded) {
     EXPECT_EQ(seen, 4);
     EXPECT_TRUE(streamed.qsos.empty());
     EXPECT_EQ(Report(streamed), Report(whole));
-    EXPECT_EQ(Fixed(text, streamed), Fixed(text, whole));
+    EXPECT_EQ(FixedLog(text, streamed), FixedLog(text, whole));
 }
 
 // Inputs that must not be scored as if all was well; --fix refuses every error.

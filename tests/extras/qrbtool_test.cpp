@@ -617,15 +617,15 @@ TEST(ToolBatch, LargeSeededSetGivesTheWindowsNumbers) {
             ASSERT_EQ(number(f[11]), std::fmod(q.DXAzi + 180, 360)) << where;
         }
         const Wgs84Result w = ComputeWgs84(ToLatLon(h), ToLatLon(d));
-        if (std::isnan(w.km)) {
+        if (std::isnan(w.Qrb)) {
             ASSERT_TRUE(f[13].empty() && f[14].empty() && f[15].empty()) << where;
             continue;
         }
         // to the printed precision, with room for the last bit of the decimal rounding
-        ASSERT_LE(std::fabs(number(f[13]) - w.km), 0.0005 + 1e-9) << where;
-        if (w.km > 0) {
-            ASSERT_LE(std::fabs(number(f[14]) - Wgs84ShownBearing(w.localAzi)), 0.05 + 1e-9) << where;
-            ASSERT_LE(std::fabs(number(f[15]) - Wgs84ShownBearing(w.dxAzi)), 0.05 + 1e-9) << where;
+        ASSERT_LE(std::fabs(number(f[13]) - w.Qrb), 0.0005 + 1e-9) << where;
+        if (HasWgs84Bearings(w)) {
+            ASSERT_LE(std::fabs(number(f[14]) - Wgs84ShownBearing(w.LocalAzi)), 0.05 + 1e-9) << where;
+            ASSERT_LE(std::fabs(number(f[15]) - Wgs84ShownBearing(w.DXAzi)), 0.05 + 1e-9) << where;
         }
     }
 }

@@ -38,11 +38,11 @@ class Wgs84 : public testing::TestWithParam<Wgs84Case> {};
 TEST_P(Wgs84, AgreesWithGeodSolve) {
     const auto& c = GetParam();
     const Wgs84Result r = ComputeWgs84(c.home, c.dx);
-    EXPECT_NEAR(r.km, c.km, 1e-9);  // GeodSolve printed millimetres to 9 decimals of km
-    EXPECT_NEAR(r.localAzi, c.localAzi, 1e-8);
-    EXPECT_NEAR(r.dxAzi, c.dxAzi, 1e-8);
-    EXPECT_TRUE(r.localAzi >= 0 && r.localAzi < 360 && r.dxAzi >= 0 && r.dxAzi < 360);
-    EXPECT_FALSE(std::signbit(r.localAzi) || std::signbit(r.dxAzi));
+    EXPECT_NEAR(r.Qrb, c.km, 1e-9);  // GeodSolve printed millimetres to 9 decimals of km
+    EXPECT_NEAR(r.LocalAzi, c.localAzi, 1e-8);
+    EXPECT_NEAR(r.DXAzi, c.dxAzi, 1e-8);
+    EXPECT_TRUE(r.LocalAzi >= 0 && r.LocalAzi < 360 && r.DXAzi >= 0 && r.DXAzi < 360);
+    EXPECT_FALSE(std::signbit(r.LocalAzi) || std::signbit(r.DXAzi));
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, Wgs84, testing::ValuesIn(kWgs84Cases),
@@ -52,7 +52,7 @@ TEST(Wgs84, OffTheEllipsoidIsNaN) {
     const LatLon bad[] = {{90.5, 0}, {-160, 10}, {NAN, 0}, {0, INFINITY}};
     for (LatLon p : bad) {
         const Wgs84Result r = ComputeWgs84(p, {45, 9});
-        EXPECT_TRUE(std::isnan(r.km) && std::isnan(r.localAzi) && std::isnan(r.dxAzi)) << p.lat << " " << p.lon;
+        EXPECT_TRUE(std::isnan(r.Qrb) && std::isnan(r.LocalAzi) && std::isnan(r.DXAzi)) << p.lat << " " << p.lon;
     }
 }
 
@@ -88,9 +88,9 @@ INSTANTIATE_TEST_SUITE_P(Table, Wgs84Shown, testing::ValuesIn(kShownCases),
 TEST(Wgs84Shown, ANearlyNorthGeodesicPrintsZero) {
     // JC61FA to JQ61EX as the window decodes them: one subsquare west, 141 degrees north
     const Wgs84Result r = ComputeWgs84({-68.979166666666671, 12.416666666666666}, {71.979166666666671, 12.333333333333334});
-    ASSERT_GE(r.localAzi, 359.95);
-    EXPECT_EQ(Wgs84ShownBearing(r.localAzi), 0);
-    EXPECT_EQ(Wgs84ShownBearing(r.dxAzi), r.dxAzi);
+    ASSERT_GE(r.LocalAzi, 359.95);
+    EXPECT_EQ(Wgs84ShownBearing(r.LocalAzi), 0);
+    EXPECT_EQ(Wgs84ShownBearing(r.DXAzi), r.DXAzi);
 }
 
 }  // namespace
