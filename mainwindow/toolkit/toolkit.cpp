@@ -9,8 +9,25 @@
 #include <QPainter>
 #include <QStyle>
 
+#ifdef Q_OS_WIN
+#include <windows.h>
+#endif
+
 namespace velmora {
 namespace {
+
+// Whether this is Windows' API as Wine provides it, whose ntdll says so by one export.
+bool underWine() {
+#ifdef Q_OS_WIN
+    static const bool wine = [] {
+        const HMODULE ntdll = GetModuleHandleW(L"ntdll.dll");
+        return ntdll && GetProcAddress(ntdll, "wine_get_version");
+    }();
+    return wine;
+#else
+    return false;
+#endif
+}
 
 // fontconfig answers every family with its default sans, so the close substitutes are
 // picked here: Liberation Sans has Arial's metrics and stands in for both old faces.
@@ -108,6 +125,12 @@ QFont DesignFont(const QString& family, double points, bool bold, bool italic) {
     f.setPixelSize(static_cast<int>(points * 96 / 72 + 0.5));
     f.setBold(bold);
     f.setItalic(italic);
+    // Wine's GDI tells Qt's GDI engine the ink of I and ! a pixel right of where it draws
+    // it, and the engine keeps only that box, so their one-pixel stems vanish; its hinting
+    // also draws these sizes' bold stems as thin as regular ones. This hint has Qt draw
+    // through DirectWrite instead, as it does on a scaled screen; Windows keeps GDI.
+    if (underWine())
+        f.setHintingPreference(QFont::PreferVerticalHinting);
     return f;
 }
 

@@ -17,7 +17,8 @@
 namespace velmora {
 
 /// A font of the old designs at its point size (as at 96 dpi), with close substitutes where
-/// MS Sans Serif or Arial are missing.
+/// MS Sans Serif or Arial are missing. Under Wine it asks for vertical hinting only, which
+/// Qt draws through DirectWrite: Wine's GDI drops the I and ! of these sizes and thins bold.
 QFont DesignFont(const QString& family, double points, bool bold = false, bool italic = false);
 
 /// The windows' default font, MS Sans Serif 8.25.
