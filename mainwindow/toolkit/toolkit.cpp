@@ -1,6 +1,7 @@
 #include "toolkit.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QEvent>
 #include <QFontDatabase>
 #include <QHash>
@@ -135,6 +136,23 @@ QFont DesignFont(const QString& family, double points, bool bold, bool italic) {
 }
 
 QFont DefaultDesignFont() { return DesignFont(QStringLiteral("MS Sans Serif"), 8.25); }
+
+void MendQtFontsUnderWine() {
+    if (!underWine())
+        return;
+    // Qt sees the desktop's families but not Wine's own, so not the Tahoma that Wine shows
+    // for the dialog face: left to itself, it takes the first family it has, often a serif.
+    for (const QString& dialog : {QStringLiteral("MS Shell Dlg"), QStringLiteral("MS Shell Dlg 2")})
+        QFont::insertSubstitutions(dialog, {QStringLiteral("Tahoma"), installedFamily(QStringLiteral("MS Sans Serif"))});
+    // Qt's own menus take these, and lose their I, ! and dots through GDI as DesignFont's
+    // faces do
+    QFont app = QApplication::font();
+    app.setHintingPreference(QFont::PreferVerticalHinting);
+    QApplication::setFont(app);
+    QFont menu = QApplication::font("QMenu");
+    menu.setHintingPreference(QFont::PreferVerticalHinting);
+    QApplication::setFont(menu, "QMenu");
+}
 
 void SetColor(QWidget* w, QPalette::ColorRole role, const QColor& color) {
     QPalette p = w->palette();

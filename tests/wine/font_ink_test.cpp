@@ -58,6 +58,7 @@ QList<qint64> inkOnScreen(const QList<std::pair<QFont, QString>>& texts) {
 class FontInkTest : public QObject {
     Q_OBJECT
 private slots:
+    void initTestCase() { MendQtFontsUnderWine(); }
     void everyLetterHasInk_data();
     void everyLetterHasInk();
     void boldIsHeavier_data();
@@ -71,6 +72,7 @@ void FontInkTest::everyLetterHasInk_data() {
     QTest::newRow("labels") << DesignFont(QStringLiteral("MS Sans Serif"), 9.75, true);
     QTest::newRow("results") << DesignFont(QStringLiteral("MS Sans Serif"), 12, true);
     QTest::newRow("Arial") << DesignFont(QStringLiteral("Arial"), 11.25, true);
+    QTest::newRow("Qt's menus") << QApplication::font("QMenu");
 }
 
 void FontInkTest::everyLetterHasInk() {
