@@ -16,7 +16,7 @@ using namespace velmora;
 namespace {
 
 // How much darker than white each label's box is, summed over its pixels, as the screen
-// shows a window of black-on-white labels, one a text.
+// shows a window of black-on-white labels, one a text; empty if the window never showed.
 QList<qint64> inkOnScreen(const QList<std::pair<QFont, QString>>& texts) {
     auto window = std::make_unique<QWidget>();
     window->setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
@@ -34,13 +34,27 @@ QList<qint64> inkOnScreen(const QList<std::pair<QFont, QString>>& texts) {
         labels << l;
         y += 34;
     }
+    // a black square painted with the labels: once the screen shows it, it shows them
+    auto* mark = new QWidget(window.get());
+    mark->setGeometry(0, 0, 4, 4);
+    QPalette black = mark->palette();
+    black.setColor(QPalette::Window, Qt::black);
+    mark->setPalette(black);
+    mark->setAutoFillBackground(true);
     window->resize(316, y);
     window->move(40, 40);
     window->show();
     if (!QTest::qWaitForWindowExposed(window.get()))
         return {};
-    QTest::qWait(200);  // painted, as the screen has it
-    const QImage shot = window->screen()->grabWindow(window->winId()).toImage();
+    QImage shot;
+    const bool shown = QTest::qWaitFor(
+        [&] {
+            shot = window->screen()->grabWindow(window->winId()).toImage();
+            return !shot.isNull() && qGray(shot.pixel(1, 1)) == 0;
+        },
+        30000);
+    if (!shown)
+        return {};
     QList<qint64> ink;
     for (const QLabel* l : labels) {
         qint64 sum = 0;
