@@ -129,7 +129,7 @@ QFont DesignFont(const QString& family, double points, bool bold, bool italic) {
     // Wine's GDI tells Qt's GDI engine the ink of I and ! a pixel right of where it draws
     // it, and the engine keeps only that box, so their one-pixel stems vanish; its hinting
     // also draws these sizes' bold stems as thin as regular ones. This hint has Qt draw
-    // through DirectWrite instead, as it does on a scaled screen; Windows keeps GDI.
+    // through DirectWrite instead, as it does on a scaled screen; Windows itself keeps GDI.
     if (underWine())
         f.setHintingPreference(QFont::PreferVerticalHinting);
     return f;

@@ -24,9 +24,10 @@ QFont DesignFont(const QString& family, double points, bool bold = false, bool i
 /// The windows' default font, MS Sans Serif 8.25.
 QFont DefaultDesignFont();
 
-/// Under Wine, gives the fonts that Qt's own menus take DesignFont's hint, and Wine's dialog
-/// face the name Tahoma that Qt can find; elsewhere does nothing. Call once the application
-/// exists and before the windows are made.
+/// Under Wine, gives Qt's own fonts (the application's and the menus') DesignFont's hint,
+/// and Wine's dialog face a family Qt can find (Tahoma, else the design face); elsewhere does
+/// nothing. Call once the application exists, before the windows are made; calling it again
+/// changes nothing.
 void MendQtFontsUnderWine();
 
 /// Gives a control its name from the window's table, which tests and checks find it by.

@@ -8,6 +8,7 @@
 #include <QTest>
 
 #include <memory>
+#include <utility>
 
 #include "mainwindow/toolkit/toolkit.h"
 
