@@ -124,6 +124,7 @@ Form1::Form1(PlatformCalls& platform, QWidget* parent) : QMainWindow(parent), pl
     setWindowIcon(ProgramIcon());
     // a fixed caption bar without system menu, close, minimize or maximize button
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::MSWindowsFixedSizeDialogHint);
+    MendQtFontsUnderWine();
     setFont(DefaultDesignFont());
     QToolTip::setFont(DefaultDesignFont());
     createControls();

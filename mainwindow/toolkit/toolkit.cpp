@@ -1,6 +1,7 @@
 #include "toolkit.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QEvent>
 #include <QFontDatabase>
 #include <QHash>
@@ -9,8 +10,25 @@
 #include <QPainter>
 #include <QStyle>
 
+#ifdef Q_OS_WIN
+#include <windows.h>
+#endif
+
 namespace velmora {
 namespace {
+
+// Whether this is Windows' API as Wine provides it, whose ntdll says so by one export.
+bool underWine() {
+#ifdef Q_OS_WIN
+    static const bool wine = [] {
+        const HMODULE ntdll = GetModuleHandleW(L"ntdll.dll");
+        return ntdll && GetProcAddress(ntdll, "wine_get_version");
+    }();
+    return wine;
+#else
+    return false;
+#endif
+}
 
 // fontconfig answers every family with its default sans, so the close substitutes are
 // picked here: Liberation Sans has Arial's metrics and stands in for both old faces.
@@ -108,10 +126,33 @@ QFont DesignFont(const QString& family, double points, bool bold, bool italic) {
     f.setPixelSize(static_cast<int>(points * 96 / 72 + 0.5));
     f.setBold(bold);
     f.setItalic(italic);
+    // Wine's GDI tells Qt's GDI engine the ink of I and ! a pixel right of where it draws
+    // it, and the engine keeps only that box, so their one-pixel stems vanish; its hinting
+    // also draws these sizes' bold stems as thin as regular ones. This hint has Qt draw
+    // through DirectWrite instead, as it does on a scaled screen; Windows itself keeps GDI.
+    if (underWine())
+        f.setHintingPreference(QFont::PreferVerticalHinting);
     return f;
 }
 
 QFont DefaultDesignFont() { return DesignFont(QStringLiteral("MS Sans Serif"), 8.25); }
+
+void MendQtFontsUnderWine() {
+    if (!underWine())
+        return;
+    // Qt sees the desktop's families but not Wine's own, so not the Tahoma that Wine shows
+    // for the dialog face: left to itself, it takes the first family it has, often a serif.
+    for (const QString& dialog : {QStringLiteral("MS Shell Dlg"), QStringLiteral("MS Shell Dlg 2")})
+        QFont::insertSubstitutions(dialog, {QStringLiteral("Tahoma"), installedFamily(QStringLiteral("MS Sans Serif"))});
+    // Qt's own menus take these, and lose their I, ! and dots through GDI as DesignFont's
+    // faces do
+    QFont app = QApplication::font();
+    app.setHintingPreference(QFont::PreferVerticalHinting);
+    QApplication::setFont(app);
+    QFont menu = QApplication::font("QMenu");
+    menu.setHintingPreference(QFont::PreferVerticalHinting);
+    QApplication::setFont(menu, "QMenu");
+}
 
 void SetColor(QWidget* w, QPalette::ColorRole role, const QColor& color) {
     QPalette p = w->palette();

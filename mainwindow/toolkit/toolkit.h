@@ -17,11 +17,18 @@
 namespace velmora {
 
 /// A font of the old designs at its point size (as at 96 dpi), with close substitutes where
-/// MS Sans Serif or Arial are missing.
+/// MS Sans Serif or Arial are missing. Under Wine it asks for vertical hinting only, which
+/// Qt draws through DirectWrite: Wine's GDI drops the I and ! of these sizes and thins bold.
 QFont DesignFont(const QString& family, double points, bool bold = false, bool italic = false);
 
 /// The windows' default font, MS Sans Serif 8.25.
 QFont DefaultDesignFont();
+
+/// Under Wine, gives Qt's own fonts (the application's and the menus') DesignFont's hint,
+/// and Wine's dialog face a family Qt can find (Tahoma, else the design face); elsewhere does
+/// nothing. Call once the application exists, before the windows are made; calling it again
+/// changes nothing.
+void MendQtFontsUnderWine();
 
 /// Gives a control its name from the window's table, which tests and checks find it by.
 template <typename W>

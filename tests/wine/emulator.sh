@@ -7,7 +7,8 @@
 # QT_BIN is the folder of Qt's and the MinGW runtime's DLLs; WINE_DIR holds the prefix (see
 # run.sh). A QtTest program writes its log to a file, read back here: under Wine its
 # console output is lost on the offscreen platform. VELMORA_WINE_DESKTOP=WIDTHxHEIGHT runs
-# the program on a Wine virtual desktop of that size, in a prefix of its own.
+# the program on a Wine virtual desktop of that size, in a prefix of its own, and
+# VELMORA_WINE_FONTS=own with Wine's own fonts only, as a user's prefix has them, in another.
 set -uo pipefail
 
 if (($# < 3)); then
@@ -24,6 +25,9 @@ export WINEPATH
 WINEPATH=$(windows_path "$qt_bin")
 if [[ -n ${VELMORA_WINE_DESKTOP:-} ]]; then
     dir=$dir-desktop
+fi
+if [[ ${VELMORA_WINE_FONTS:-} == own ]]; then
+    dir=$dir-ownfonts
 fi
 # A prefix runs one program at a time (run.sh): with CTest running several, each takes the
 # first of VELMORA_WINE_PREFIXES prefixes (default 3) that is free, or waits for the first.

@@ -9,7 +9,8 @@
 # of its own (Xvfb picks a free number; no window manager, so nothing reorders windows)
 # and waits for the prefix's Wine server to end before the display goes. Runs sharing a
 # DIR take turns. The program's exit status is the script's. The prefix maps Arial and MS
-# Sans Serif to the metric-compatible Liberation Sans, as the Linux suite sees them.
+# Sans Serif to the metric-compatible Liberation Sans, as the Linux suite sees them;
+# VELMORA_WINE_FONTS=own leaves Wine's own fonts as a user's prefix has them (a DIR of its own).
 # VELMORA_WINE_DESKTOP=WIDTHxHEIGHT makes the prefix one that runs every program on a Wine
 # virtual desktop of that size (use a DIR of its own for it).
 set -uo pipefail
@@ -77,7 +78,8 @@ unset WAYLAND_DISPLAY XAUTHORITY
 browser=$dir/recording-browser
 # What the prefix was made with: a prefix made otherwise, or left half made, is made again.
 desktop=${VELMORA_WINE_DESKTOP:-}
-made_with="browser \"$browser\" (quoted); windows unmanaged; fonts Liberation; desktop $desktop; $(wine --version)"
+fonts=${VELMORA_WINE_FONTS:-Liberation}
+made_with="browser \"$browser\" (quoted); windows unmanaged; fonts $fonts; desktop $desktop; $(wine --version)"
 if [[ $(cat "$WINEPREFIX/velmora-made-with" 2>/dev/null) != "$made_with" ]]; then
     rm -rf "$WINEPREFIX"
     # the record goes beside the script, wherever that is: no path is written into it
@@ -101,8 +103,10 @@ EOF
         printf 'Windows Registry Editor Version 5.00\r\n\r\n[HKEY_CURRENT_USER\\Software\\Wine\\WineBrowser]\r\n'
         printf '"Browsers"=%s\r\n' "$(reg_string "\"$browser\"")"
         printf '\r\n[HKEY_CURRENT_USER\\Software\\Wine\\X11 Driver]\r\n"Managed"="N"\r\n'
-        printf '\r\n[HKEY_CURRENT_USER\\Software\\Wine\\Fonts\\Replacements]\r\n'
-        printf '"Arial"="Liberation Sans"\r\n"MS Sans Serif"="Liberation Sans"\r\n'
+        if [[ $fonts != own ]]; then
+            printf '\r\n[HKEY_CURRENT_USER\\Software\\Wine\\Fonts\\Replacements]\r\n'
+            printf '"Arial"="Liberation Sans"\r\n"MS Sans Serif"="Liberation Sans"\r\n'
+        fi
         if [[ -n $desktop ]]; then
             printf '\r\n[HKEY_CURRENT_USER\\Software\\Wine\\Explorer]\r\n"Desktop"="Default"\r\n'
             printf '\r\n[HKEY_CURRENT_USER\\Software\\Wine\\Explorer\\Desktops]\r\n"Default"="%s"\r\n' "$desktop"
