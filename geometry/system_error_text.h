@@ -5,10 +5,9 @@
 
 namespace velmora {
 
-/// The cause of a failed read or write, for an errno value (any int): in Italian for those
-/// a user is told of (a full disk, a closed stream, an input/output error, a file too
-/// large, missing or forbidden, a folder), otherwise the system's own text, in the
-/// language the C library speaks.
+/// The cause of a failed read, write, open or rename, for an errno value (any int), in
+/// Italian whatever the system's language: "permesso negato", "spazio esaurito sul
+/// dispositivo". An errno outside the file and stream errors is "errore di sistema N".
 std::string SystemErrorText(int error);
 
 }  // namespace velmora

@@ -326,10 +326,15 @@ TEST(Decimal, TheLargestDoubleFitsItsBuffer) {
     EXPECT_EQ(text[kMaxDecimalText - kMaxDecimals - 1], ',');
 }
 
-TEST(SystemErrorText, ItalianWhereTheUserIsToldElseTheSystems) {
+TEST(SystemErrorText, ItalianWhateverTheSystemsLanguage) {
     EXPECT_EQ(SystemErrorText(ENOSPC), "spazio esaurito sul dispositivo");
     EXPECT_EQ(SystemErrorText(EISDIR), "\xC3\xA8 una cartella");
-    EXPECT_EQ(SystemErrorText(EPIPE), std::strerror(EPIPE));
+    EXPECT_EQ(SystemErrorText(EACCES), "permesso negato");
+    // every cause a file's open, read, write or rename gives has its own words
+    for (int e : {EPERM, ENOENT, EIO, EBADF, EEXIST, EXDEV, ENOTDIR, EINVAL, EMFILE, EFBIG, EROFS, EPIPE,
+                  ENAMETOOLONG, ENOTEMPTY, EILSEQ})
+        EXPECT_NE(SystemErrorText(e).rfind("errore di sistema", 0), 0u) << e;
+    EXPECT_EQ(SystemErrorText(-7), "errore di sistema -7");
 }
 
 // The fast path against the plain printing it stands for, where it matters: values of every
