@@ -3,10 +3,14 @@
 // or from Windows (so no DLL or plugin of a build folder stands in for a missing one), the
 // windows platform and the Vista style are among them, and closing the window ends the
 // program with status 0.
+// With --run, it starts PROGRAM with ARGUMENTS as they stand, unquoted, and ends with its
+// status: an NSIS installer takes its folder (/D=, blanks and all) only last and unquoted.
 //
 //   velmora_installer_launch_check PATH\Velmora.exe
+//   velmora_installer_launch_check --run PROGRAM ARGUMENTS
 #include <windows.h>
 #include <psapi.h>
+#include <shellapi.h>
 
 #include <cstdio>
 #include <string>
@@ -24,9 +28,35 @@ std::string lower(std::string s) {
 
 std::string folderOf(const std::string& path) { return path.substr(0, path.find_last_of('\\')); }
 
+// wide throughout, as the build's path may hold any letter
+int runVerbatim() {
+    int argc = 0;
+    wchar_t** argv = CommandLineToArgvW(GetCommandLineW(), &argc);
+    if (!argv || argc != 4) {
+        std::fprintf(stderr, "usage: velmora_installer_launch_check --run PROGRAM ARGUMENTS\n");
+        return 2;
+    }
+    std::wstring line = L"\"" + std::wstring(argv[2]) + L"\" " + argv[3];
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION process{};
+    if (!CreateProcessW(argv[2], line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process)) {
+        std::printf("FAIL: %ls does not start (error %lu)\n", argv[2], GetLastError());
+        return 1;
+    }
+    WaitForSingleObject(process.hProcess, INFINITE);
+    DWORD status = 1;
+    GetExitCodeProcess(process.hProcess, &status);
+    CloseHandle(process.hThread);
+    CloseHandle(process.hProcess);
+    return static_cast<int>(status);
+}
+
 }  // namespace
 
 int main(int argc, char* argv[]) {
+    if (argc > 1 && std::string(argv[1]) == "--run")
+        return runVerbatim();
     if (argc != 2) {
         std::fprintf(stderr, "usage: velmora_installer_launch_check PATH\\Velmora.exe\n");
         return 2;
