@@ -134,6 +134,7 @@ velmora_escape_nsis(CPACK_NSIS_CONTACT "${VELMORA_AUTHOR_EMAIL}")
 # the vendor in a define, which NSIS reads twice, past any escape: a fixed name there, and
 # the author as the publisher Windows' list of programs shows.
 set(CPACK_MODULE_PATH ${_windows})
+set(CPACK_VELMORA_NSIS_STUB_SCRIPT ${_windows}/italian_stub.pl)
 set(CPACK_PACKAGE_VENDOR "Velmora")
 set(CPACK_PACKAGE_INSTALL_REGISTRY_KEY "Velmora")
 velmora_escape_nsis(CPACK_VELMORA_NSIS_PUBLISHER "${VELMORA_CREDIT}")

@@ -1,9 +1,12 @@
 #!/usr/bin/env bash
 # Makes the installer and the portable zip from a windows build and does with them what a
 # user does, under Wine, in a prefix made afresh: installs silently into a folder of its
-# own choice, starts both programs from there, uninstalls, restarts Windows (the
-# uninstaller's copy of itself goes then) and finds the prefix's files and registry keys as
-# they were before; then unpacks the zip elsewhere and starts the program from there.
+# own choice, two levels below one that is there, starts both programs from there,
+# installs again over them, uninstalls, restarts Windows (the uninstaller's copy of itself
+# goes then) and finds the prefix's files and registry keys as they were before; then
+# unpacks the zip elsewhere and starts the program from there. On the way it reads what
+# the user meets: the installer's and the uninstaller's texts (Italian, none of NSIS's
+# English ones), the Start-menu entries, and the Uninstall key's records.
 #
 #   installer_test.sh RUN_SH DIR BUILD_DIR LAUNCH_CHECK.exe VERSION
 set -uo pipefail
@@ -72,10 +75,10 @@ snapshot() {  # every file and folder of drive C:, every registry key
     sed -n 's/^\(\[[^]]*\]\).*/\1/p' "$dir/wine/prefix/system.reg" "$dir/wine/prefix/user.reg" | LC_ALL=C sort
 }
 
-# An NSIS program's texts, as it holds them: its header (the script, every language
-# string, the licence) is the start of the LZMA stream behind its first header, which
-# follows the 512-byte aligned signature. The strings are UTF-16; with the zero bytes
-# dropped, read as Latin-1, every Italian letter reads right.
+# An NSIS program's texts, as it holds them: its stub's, and its header's (the script,
+# every language string, the licence), which is the start of the LZMA stream behind its
+# first header, at the 512-byte aligned signature. The strings are UTF-16; with the zero
+# bytes dropped, read as Latin-1, every Italian letter reads right.
 nsis_texts() {
     local exe=$1 at props dict length
     at=$(LC_ALL=C grep -obUa 'NullsoftInst' "$exe" | head -1 | cut -d: -f1)
@@ -86,6 +89,8 @@ nsis_texts() {
     props=$(od -An -tu1 -j $((at + 20)) -N1 "$exe" | tr -d ' ')
     dict=$(od -An -tu4 -j $((at + 21)) -N4 "$exe" | tr -d ' ')
     [[ $props == 93 ]] || { echo "FAIL: $exe is not one solid LZMA block (properties $props)" >&2; return 1; }
+    # the stub's own texts (shown before the header is read) first
+    head -c $((at - 8)) "$exe" | LC_ALL=C tr -d '\000' | iconv -f latin1 -t utf-8
     tail -c +$((at + 26)) "$exe" | xz -dc --format=raw "--lzma1=lc=3,lp=0,pb=2,dict=$dict" 2>/dev/null |
         head -c $((length + 4)) | tail -c +5 | LC_ALL=C tr -d '\000' | iconv -f latin1 -t utf-8
     return 0  # xz's complaint about the stream it was not let finish
@@ -110,7 +115,9 @@ check_texts() {  # EXE WHAT ITALIAN... : the Italian texts are there, the Englis
     if found=$(grep -aF -f <(english_texts) <<<"$texts"); then
         fail "$what holds NSIS's English texts: $(head -c 300 <<<"$found")"
     fi
-    for english in "is already installed" "Uninstall failed" "Set install registry" "Choose options"; do
+    for english in "is already installed" "Uninstall failed" "Set install registry" "Choose options" \
+        "integrity check" "Error launching" "Error writing temporary" "NSIS Error" "Please wait while" \
+        "verifying installer" "unpacking data"; do
         [[ $texts != *"$english"* ]] || fail "$what says '$english'"
     done
 }
@@ -118,7 +125,8 @@ english_count=$(english_texts | wc -l)
 ((english_count > 100)) || fail "only $english_count of NSIS's English texts found in $nsis_dir"
 check_texts "$installer" "the installer" "è già installato" "Non è stato possibile disinstallare" \
     "Premi 'PagGiù' per visualizzare il resto" "Se accetti tutti i termini dell'accordo di licenza" \
-    "Tutti i diritti sono riservati all'autore" "Installazione di " "Cartella destinazione" "Disinstalla "
+    "Tutti i diritti sono riservati all'autore" "Installazione di " "Cartella destinazione" "Disinstalla " \
+    "Il programma è danneggiato" "Attendi, caricamento in corso" "Impossibile creare una cartella temporanea"
 
 # what Windows' list of programs reads: a value of the Uninstall key, as Wine keeps it
 uninstall_value() {
@@ -162,7 +170,8 @@ else
         echo "EstimatedSize $kb KB for $bytes bytes in $count files"
     fi
     check_texts "$installed/Uninstall.exe" "the uninstaller" "Disinstallazione di " \
-        "verrà disinstallato da questa cartella" "&Disinstalla"
+        "verrà disinstallato da questa cartella" "&Disinstalla" "Il programma è danneggiato" \
+        "Impossibile creare una cartella temporanea"
     check_programs "$target"
 
     # a second installation over the first: it removes the first, silently, and takes its place
