@@ -128,6 +128,20 @@ check_texts "$installer" "the installer" "è già installato" "Non è stato poss
     "Tutti i diritti sono riservati all'autore" "Installazione di " "Cartella destinazione" "Disinstalla " \
     "Il programma è danneggiato" "Attendi, caricamento in corso" "Impossibile creare una cartella temporanea"
 
+# An NSIS program gone through by hand, its texts kept in OUT: they say each of ITALIAN
+# and none of NSIS's English texts.
+walk_pages() {  # OUT WHAT PROGRAM ARGUMENTS ITALIAN...
+    local out=$1 what=$2 found
+    wine_run "$(windows_path "$launch_check")" --pages "$3" "$4" >"$out" || fail "$what: exit status (see $out)"
+    shift 4
+    for italian in "$@"; do
+        grep -qF -- "$italian" "$out" || fail "$what never shows '$italian'"
+    done
+    if found=$(grep -F -f <(english_texts) "$out"); then
+        fail "$what shows NSIS's English texts: $found"
+    fi
+}
+
 # what Windows' list of programs reads: a value of the Uninstall key, as Wine keeps it
 uninstall_value() {
     sed -n '/^\[Software\\\\Microsoft\\\\Windows\\\\CurrentVersion\\\\Uninstall\\\\Velmora\]/,/^$/p' \
@@ -170,17 +184,25 @@ else
         echo "EstimatedSize $kb KB for $bytes bytes in $count files"
     fi
     check_texts "$installed/Uninstall.exe" "the uninstaller" "Disinstallazione di " \
-        "verrà disinstallato da questa cartella" "&Disinstalla" "Il programma è danneggiato" \
+        "verrà disinstallato da questa cartella" "&Disinstalla" "Completato" "Il programma è danneggiato" \
         "Impossibile creare una cartella temporanea"
     check_programs "$target"
 
-    # a second installation over the first: it removes the first, silently, and takes its place
-    install "over the installed one"
+    # Installed again over the first, now by hand, every page as it comes: the installer
+    # asks, removes the first (its uninstaller silently) and takes its place. Then removed
+    # by hand. Every text on the way is Italian, but the buttons of the message box:
+    # Windows' own, English in this prefix.
+    walk_pages "$dir/pages-installer" "the installer by hand" "$(windows_path "$installer")" "/D=$target" \
+        "Velmora è già installato. / Vuoi disinstallare la versione presente" \
+        "Premi 'PagGiù' per visualizzare il resto dell'accordo di licenza." \
+        "Seleziona la cartella del menu Start" "Esegui Velmora" "Velmora è stato installato."
     diff <(expected_files Uninstall.exe) <(files_in "$installed") || fail "after installing again, the files differ"
     links=$(ls "$menu" 2>/dev/null | tr '\n' '|')
     [[ $links == "Disinstalla Velmora.lnk|Velmora.lnk|" ]] || fail "after installing again, the Start-menu entries are '$links'"
 
-    wine_run "$target\\Uninstall.exe" /S || fail "the uninstaller's exit status"
+    walk_pages "$dir/pages-uninstaller" "the uninstaller by hand" "$target\\Uninstall.exe" "" \
+        "Velmora verrà disinstallato da questa cartella." "Disinstallazione di Velmora completata." \
+        "Velmora è stato disinstallato."
     wine_run wineboot -r || fail "Wine's restart"
     snapshot >"$dir/after"
     if ! diff "$dir/before" "$dir/after" | grep '^>'; then
