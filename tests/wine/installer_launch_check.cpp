@@ -23,6 +23,7 @@
 
 #include <cstdio>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "startup_window.h"
@@ -164,6 +165,7 @@ int walkPages(int argc, wchar_t** argv) {
     std::vector<std::wstring> last;
     int shown = 0;
     bool pressed = false;
+    std::pair<HWND, HWND> shownPage{};
     // Each step waits at most a minute for something to happen: a window, another page,
     // the default button enabled (the files are being copied), the end.
     for (DWORD idle = 0; idle < 60000; idle += 100) {
@@ -188,10 +190,14 @@ int walkPages(int argc, wchar_t** argv) {
             std::fflush(stdout);
             last = texts;
             idle = 0;
+        }
+        // Pressed once a page, then not again until another page shows (a page of NSIS's
+        // is a dialog of its own inside the window): a second press would leave it unread.
+        const std::pair<HWND, HWND> page{window, FindWindowExW(window, nullptr, L"#32770", nullptr)};
+        if (page != shownPage) {
+            shownPage = page;
             pressed = false;
         }
-        // once a window, then not again until it changes: a second press would leave the
-        // next page unread
         const HWND yes = GetDlgItem(window, IDYES);
         const HWND next = GetDlgItem(window, IDOK);
         if (!pressed && yes) {
