@@ -5,13 +5,12 @@
 // program with status 0.
 // With --run, it starts PROGRAM with ARGUMENTS as they stand, unquoted, and ends with its
 // status: an NSIS installer takes its folder (/D=, blanks and all) only last and unquoted.
-// With --pages, it goes through an NSIS program's windows as a user who accepts every
-// default does: each message box answered Yes (or OK), each page left by its default
-// button once that is enabled, a ticked box (run the program now) cleared first, but the
-// page of the progress bar, which moves on by itself when it is done. It
-// prints every text shown, one line each ("window N: text"), and ends with the status of
-// the NSIS program that showed them, which may be a copy started by PROGRAM (an
-// uninstaller runs so).
+// With --pages, it goes through an NSIS program's windows as a user who takes every
+// default: each message box answered Yes (or OK), each page left by its default button
+// once that is enabled (a ticked box, run the program now, cleared first), all but the
+// page of the progress bar, which moves on by itself. It prints every text shown, one
+// line each ("window N: text"), and ends with the status of the NSIS program that showed
+// them, which may be a copy started by PROGRAM (an uninstaller runs so).
 //
 //   velmora_installer_launch_check PATH\Velmora.exe
 //   velmora_installer_launch_check --run PROGRAM ARGUMENTS
@@ -148,7 +147,7 @@ void clearTickedBoxes(HWND window) {
             wchar_t kind[16] = {};
             GetClassNameW(child, kind, 16);
             const LONG style = GetWindowLongW(child, GWL_STYLE) & BS_TYPEMASK;
-            if (std::wstring(kind) == L"Button" && IsWindowVisible(child) &&
+            if (lstrcmpiW(kind, L"Button") == 0 && IsWindowVisible(child) &&
                 (style == BS_AUTOCHECKBOX || style == BS_CHECKBOX) &&
                 SendMessageW(child, BM_GETCHECK, 0, 0) == BST_CHECKED)
                 SendMessageW(child, BM_SETCHECK, BST_UNCHECKED, 0);

@@ -153,11 +153,8 @@ uninstall_value() {
 mkdir "$drive/Stazione"
 snapshot >"$dir/before"
 target='C:\Stazione\Programmi radio\Velmora'
-install() {
-    wine_run "$(windows_path "$launch_check")" --run "$(windows_path "$installer")" "/S /D=$target" ||
-        fail "the installer's exit status ($1)"
-}
-install "first"
+wine_run "$(windows_path "$launch_check")" --run "$(windows_path "$installer")" "/S /D=$target" ||
+    fail "the installer's exit status"
 installed="$drive/Stazione/Programmi radio/Velmora"
 if [[ ! -d $installed ]]; then
     fail "nothing installed in $target"
