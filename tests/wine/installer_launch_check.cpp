@@ -125,6 +125,7 @@ std::vector<std::wstring> textsOf(HWND window) {
     return texts;
 }
 
+// the page of the progress bar, even once the bar is hidden at its end
 bool showsProgress(HWND window) {
     bool found = false;
     EnumChildWindows(
@@ -132,7 +133,7 @@ bool showsProgress(HWND window) {
         [](HWND child, LPARAM param) -> BOOL {
             wchar_t kind[32] = {};
             GetClassNameW(child, kind, 32);
-            if (IsWindowVisible(child) && lstrcmpiW(kind, PROGRESS_CLASSW) == 0)
+            if (lstrcmpiW(kind, PROGRESS_CLASSW) == 0)
                 *reinterpret_cast<bool*>(param) = true;
             return TRUE;
         },
@@ -181,7 +182,14 @@ int walkPages(int argc, wchar_t** argv) {
             GetWindowThreadProcessId(window, &pid);
             shower = OpenProcess(SYNCHRONIZE | PROCESS_QUERY_LIMITED_INFORMATION | PROCESS_TERMINATE, FALSE, pid);
         }
+        // Pressed once a page, then not again until another page shows (a page of NSIS's
+        // is a dialog of its own inside the window): a second press would leave it unread.
+        // Read again if the page changed while its texts were read.
+        const auto pageOf = [](HWND w) { return std::make_pair(w, FindWindowExW(w, nullptr, L"#32770", nullptr)); };
+        const std::pair<HWND, HWND> page = pageOf(window);
         const std::vector<std::wstring> texts = textsOf(window);
+        if (pageOf(window) != page)
+            continue;
         if (texts != last) {
             ++shown;
             for (const std::wstring& text : texts)
@@ -190,9 +198,6 @@ int walkPages(int argc, wchar_t** argv) {
             last = texts;
             idle = 0;
         }
-        // Pressed once a page, then not again until another page shows (a page of NSIS's
-        // is a dialog of its own inside the window): a second press would leave it unread.
-        const std::pair<HWND, HWND> page{window, FindWindowExW(window, nullptr, L"#32770", nullptr)};
         if (page != shownPage) {
             shownPage = page;
             pressed = false;

@@ -182,7 +182,7 @@ else
     fi
     check_texts "$installed/Uninstall.exe" "the uninstaller" "Disinstallazione di " \
         "verrà disinstallato da questa cartella" "&Disinstalla" "Completato" "Il programma è danneggiato" \
-        "Impossibile creare una cartella temporanea"
+        "Impossibile creare una cartella temporanea" "La disinstallazione non è stata completata correttamente"
     check_programs "$target"
 
     # Installed again over the first, now by hand, every page as it comes: the installer
