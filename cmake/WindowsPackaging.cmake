@@ -129,14 +129,15 @@ set(CPACK_STRIP_FILES ON)
 
 velmora_escape_nsis(CPACK_NSIS_URL_INFO_ABOUT "${VELMORA_HOME_URL}")
 velmora_escape_nsis(CPACK_NSIS_CONTACT "${VELMORA_AUTHOR_EMAIL}")
-# CPack names the registry folder after the vendor and passes it through a define, which
-# NSIS reads twice, past any escape: a fixed name there, and the author as the publisher
-# Windows' list of programs shows, written once more after CPack's own.
+# The installer's script is our own, packaging/windows/NSIS.template.in: CPack's has fixed
+# English texts and offers every language NSIS knows. The registry folder is named after
+# the vendor in a define, which NSIS reads twice, past any escape: a fixed name there, and
+# the author as the publisher Windows' list of programs shows.
+set(CPACK_MODULE_PATH ${_windows})
+set(CPACK_VELMORA_NSIS_STUB_SCRIPT ${_windows}/italian_stub.pl)
 set(CPACK_PACKAGE_VENDOR "Velmora")
 set(CPACK_PACKAGE_INSTALL_REGISTRY_KEY "Velmora")
-velmora_escape_nsis(_publisher "${VELMORA_CREDIT}")
-set(CPACK_NSIS_EXTRA_INSTALL_COMMANDS
-    "WriteRegStr SHCTX \"Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Velmora\" \"Publisher\" \"${_publisher}\"")
+velmora_escape_nsis(CPACK_VELMORA_NSIS_PUBLISHER "${VELMORA_CREDIT}")
 set(CPACK_NSIS_PACKAGE_NAME "Velmora")
 set(CPACK_NSIS_DISPLAY_NAME "Velmora")
 # A 64-bit installer: the programs are 64-bit, and so is the Wine that tests it. The
@@ -150,13 +151,4 @@ set(CPACK_NSIS_MUI_ICON ${VELMORA_ICO})
 set(CPACK_NSIS_MUI_UNIICON ${VELMORA_ICO})
 set(CPACK_NSIS_MUI_FINISHPAGE_RUN "Velmora.exe")
 set(CPACK_NSIS_MANIFEST_DPI_AWARE ON)
-# a new version replaces the old one instead of landing beside it
-set(CPACK_NSIS_ENABLE_UNINSTALL_BEFORE_INSTALL ON)
-# Nothing left behind. The uninstaller runs as a copy in the temporary folder and has
-# Windows delete that copy at the next start, but asks for its folder first, while the copy
-# is still in it: asking once more afterwards removes the folder too. CPack's script
-# deletes the program's own registry key but not the vendor's key above it.
-set(CPACK_NSIS_EXTRA_UNINSTALL_COMMANDS "StrCmp $EXEDIR $INSTDIR +2\nRMDir /REBOOTOK $EXEDIR")
-string(APPEND CPACK_NSIS_DEFINES "\nFunction un.onUninstSuccess\n"
-    "DeleteRegKey /ifempty SHCTX \"Software\\${CPACK_PACKAGE_VENDOR}\"\nFunctionEnd")
 include(CPack)

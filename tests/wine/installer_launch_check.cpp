@@ -3,13 +3,26 @@
 // or from Windows (so no DLL or plugin of a build folder stands in for a missing one), the
 // windows platform and the Vista style are among them, and closing the window ends the
 // program with status 0.
+// With --run, it starts PROGRAM with ARGUMENTS as they stand, unquoted, and ends with its
+// status: an NSIS installer takes its folder (/D=, blanks and all) only last and unquoted.
+// With --pages, it goes through an NSIS program's windows as a user who takes every
+// default: each message box answered Yes (or OK), each page left by its default button
+// once that is enabled (a ticked box, run the program now, cleared first), all but the
+// page of the progress bar, which moves on by itself. It prints every text shown, one
+// line each ("window N: text"), and ends with the status of the NSIS program that showed
+// them, which may be a copy started by PROGRAM (an uninstaller runs so).
 //
 //   velmora_installer_launch_check PATH\Velmora.exe
+//   velmora_installer_launch_check --run PROGRAM ARGUMENTS
+//   velmora_installer_launch_check --pages PROGRAM ARGUMENTS
 #include <windows.h>
+#include <commctrl.h>
 #include <psapi.h>
+#include <shellapi.h>
 
 #include <cstdio>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "startup_window.h"
@@ -24,9 +37,208 @@ std::string lower(std::string s) {
 
 std::string folderOf(const std::string& path) { return path.substr(0, path.find_last_of('\\')); }
 
+// wide throughout, as the build's path may hold any letter
+bool startVerbatim(int argc, wchar_t** argv, PROCESS_INFORMATION& process) {
+    if (argc != 4) {
+        std::fprintf(stderr, "usage: velmora_installer_launch_check %ls PROGRAM ARGUMENTS\n", argv[1]);
+        return false;
+    }
+    std::wstring line = L"\"" + std::wstring(argv[2]) + L"\" " + argv[3];
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    if (!CreateProcessW(argv[2], line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process)) {
+        std::printf("FAIL: %ls does not start (error %lu)\n", argv[2], GetLastError());
+        return false;
+    }
+    return true;
+}
+
+int statusOf(HANDLE process) {
+    WaitForSingleObject(process, INFINITE);
+    DWORD status = 1;
+    GetExitCodeProcess(process, &status);
+    return static_cast<int>(status);
+}
+
+int runVerbatim(int argc, wchar_t** argv) {
+    PROCESS_INFORMATION process{};
+    if (!startVerbatim(argc, argv, process))
+        return 2;
+    const int status = statusOf(process.hProcess);
+    CloseHandle(process.hThread);
+    CloseHandle(process.hProcess);
+    return status;
+}
+
+std::string utf8(const std::wstring& text) {
+    std::string out(text.size() * 3 + 1, '\0');
+    out.resize(WideCharToMultiByte(CP_UTF8, 0, text.c_str(), static_cast<int>(text.size()), out.data(),
+                                   static_cast<int>(out.size()), nullptr, nullptr));
+    return out;
+}
+
+std::wstring textOf(HWND window) {
+    std::wstring text(GetWindowTextLengthW(window) + 1, L'\0');
+    text.resize(GetWindowTextW(window, text.data(), static_cast<int>(text.size())));
+    return text;
+}
+
+// The dialog an NSIS program shows (its pages' frame, or a message box): the only
+// visible top-level dialogs in the test's prefix are its.
+HWND nsisWindow() {
+    HWND found = nullptr;
+    EnumWindows(
+        [](HWND window, LPARAM param) -> BOOL {
+            wchar_t kind[16] = {};
+            GetClassNameW(window, kind, 16);
+            DWORD pid = 0;
+            GetWindowThreadProcessId(window, &pid);
+            if (pid != GetCurrentProcessId() && IsWindowVisible(window) && std::wstring(kind) == L"#32770") {
+                *reinterpret_cast<HWND*>(param) = window;
+                return FALSE;
+            }
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&found));
+    return found;
+}
+
+// Everything the window shows: its title, then its visible controls' texts, in the order
+// Windows keeps them, line breaks shown as " / ".
+std::vector<std::wstring> textsOf(HWND window) {
+    std::vector<std::wstring> texts{textOf(window)};
+    EnumChildWindows(
+        window,
+        [](HWND child, LPARAM param) -> BOOL {
+            std::wstring text;
+            for (wchar_t c : textOf(child)) {
+                if (c != L'\r' && c != L'\n')
+                    text += c;
+                else if (text.size() < 3 || text.compare(text.size() - 3, 3, L" / ") != 0)
+                    text += L" / ";
+            }
+            if (IsWindowVisible(child) && !text.empty())
+                reinterpret_cast<std::vector<std::wstring>*>(param)->push_back(text);
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&texts));
+    return texts;
+}
+
+// the page of the progress bar, even once the bar is hidden at its end
+bool showsProgress(HWND window) {
+    bool found = false;
+    EnumChildWindows(
+        window,
+        [](HWND child, LPARAM param) -> BOOL {
+            wchar_t kind[32] = {};
+            GetClassNameW(child, kind, 32);
+            if (lstrcmpiW(kind, PROGRESS_CLASSW) == 0)
+                *reinterpret_cast<bool*>(param) = true;
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&found));
+    return found;
+}
+
+void clearTickedBoxes(HWND window) {
+    EnumChildWindows(
+        window,
+        [](HWND child, LPARAM) -> BOOL {
+            wchar_t kind[16] = {};
+            GetClassNameW(child, kind, 16);
+            const LONG style = GetWindowLongW(child, GWL_STYLE) & BS_TYPEMASK;
+            if (lstrcmpiW(kind, L"Button") == 0 && IsWindowVisible(child) &&
+                (style == BS_AUTOCHECKBOX || style == BS_CHECKBOX) &&
+                SendMessageW(child, BM_GETCHECK, 0, 0) == BST_CHECKED)
+                SendMessageW(child, BM_SETCHECK, BST_UNCHECKED, 0);
+            return TRUE;
+        },
+        0);
+}
+
+int walkPages(int argc, wchar_t** argv) {
+    PROCESS_INFORMATION started{};
+    if (!startVerbatim(argc, argv, started))
+        return 2;
+    HANDLE shower = nullptr;  // the process whose windows these are
+    std::vector<std::wstring> last;
+    int shown = 0;
+    bool pressed = false;
+    std::pair<HWND, HWND> shownPage{};
+    // Each step waits at most a minute for something to happen: a window, another page,
+    // the default button enabled (the files are being copied), the end.
+    for (DWORD idle = 0; idle < 60000; idle += 100) {
+        const HWND window = nsisWindow();
+        if (!window) {
+            if (shower ? WaitForSingleObject(shower, 100) == WAIT_OBJECT_0 : false)
+                break;
+            if (!shower)
+                Sleep(100);
+            continue;
+        }
+        if (!shower) {
+            DWORD pid = 0;
+            GetWindowThreadProcessId(window, &pid);
+            shower = OpenProcess(SYNCHRONIZE | PROCESS_QUERY_LIMITED_INFORMATION | PROCESS_TERMINATE, FALSE, pid);
+        }
+        // Pressed once a page, then not again until another page shows (a page of NSIS's
+        // is a dialog of its own inside the window): a second press would leave it unread.
+        // Read again if the page changed while its texts were read.
+        const auto pageOf = [](HWND w) { return std::make_pair(w, FindWindowExW(w, nullptr, L"#32770", nullptr)); };
+        const std::pair<HWND, HWND> page = pageOf(window);
+        const std::vector<std::wstring> texts = textsOf(window);
+        if (pageOf(window) != page)
+            continue;
+        if (texts != last) {
+            ++shown;
+            for (const std::wstring& text : texts)
+                std::printf("window %d: %s\n", shown, utf8(text).c_str());
+            std::fflush(stdout);
+            last = texts;
+            idle = 0;
+        }
+        if (page != shownPage) {
+            shownPage = page;
+            pressed = false;
+        }
+        const HWND yes = GetDlgItem(window, IDYES);
+        const HWND next = GetDlgItem(window, IDOK);
+        if (!pressed && yes) {
+            PostMessageW(window, WM_COMMAND, MAKEWPARAM(IDYES, BN_CLICKED), reinterpret_cast<LPARAM>(yes));
+            pressed = true;
+        } else if (!pressed && next && IsWindowEnabled(next) && IsWindowVisible(next) && !showsProgress(window)) {
+            clearTickedBoxes(window);
+            PostMessageW(window, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), reinterpret_cast<LPARAM>(next));
+            pressed = true;
+        }
+        Sleep(100);
+    }
+    int status = 1;
+    if (!shower) {
+        std::printf("FAIL: no window within a minute\n");
+        TerminateProcess(started.hProcess, 1);
+    } else if (WaitForSingleObject(shower, 0) != WAIT_OBJECT_0) {
+        std::printf("FAIL: window %d unchanged for a minute\n", shown);
+        TerminateProcess(shower, 1);
+    } else {
+        status = statusOf(shower);
+    }
+    if (shower)
+        CloseHandle(shower);
+    CloseHandle(started.hThread);
+    CloseHandle(started.hProcess);
+    return status;
+}
+
 }  // namespace
 
 int main(int argc, char* argv[]) {
+    if (argc > 1 && (std::string(argv[1]) == "--run" || std::string(argv[1]) == "--pages")) {
+        int count = 0;
+        wchar_t** wide = CommandLineToArgvW(GetCommandLineW(), &count);
+        return std::string(argv[1]) == "--run" ? runVerbatim(count, wide) : walkPages(count, wide);
+    }
     if (argc != 2) {
         std::fprintf(stderr, "usage: velmora_installer_launch_check PATH\\Velmora.exe\n");
         return 2;

@@ -1,9 +1,12 @@
 #!/usr/bin/env bash
 # Makes the installer and the portable zip from a windows build and does with them what a
 # user does, under Wine, in a prefix made afresh: installs silently into a folder of its
-# own choice, starts both programs from there, uninstalls, restarts Windows (the
-# uninstaller's copy of itself goes then) and finds the prefix's files and registry keys as
-# they were before; then unpacks the zip elsewhere and starts the program from there.
+# own choice, two levels below one that is there, starts both programs from there,
+# installs again over them, uninstalls, restarts Windows (the uninstaller's copy of itself
+# goes then) and finds the prefix's files and registry keys as they were before; then
+# unpacks the zip elsewhere and starts the program from there. On the way it reads what
+# the user meets: the installer's and the uninstaller's texts (Italian, none of NSIS's
+# English ones), the Start-menu entries, and the Uninstall key's records.
 #
 #   installer_test.sh RUN_SH DIR BUILD_DIR LAUNCH_CHECK.exe VERSION
 set -uo pipefail
@@ -71,24 +74,132 @@ snapshot() {  # every file and folder of drive C:, every registry key
     (cd "$drive" && find . | LC_ALL=C sort)
     sed -n 's/^\(\[[^]]*\]\).*/\1/p' "$dir/wine/prefix/system.reg" "$dir/wine/prefix/user.reg" | LC_ALL=C sort
 }
-snapshot >"$dir/before"
 
-# /D= must come last and unquoted, so a folder without blanks
-target='C:\Velmora-prova'
-wine_run "$(windows_path "$installer")" /S "/D=$target" || fail "the installer's exit status"
-installed=$drive/Velmora-prova
+# An NSIS program's texts, as it holds them: its stub's, and its header's (the script,
+# every language string, the licence), which is the start of the LZMA stream behind its
+# first header, at the 512-byte aligned signature. The strings are UTF-16; with the zero
+# bytes dropped, read as Latin-1, every Italian letter reads right.
+nsis_texts() {
+    local exe=$1 at props dict length
+    at=$(LC_ALL=C grep -obUa 'NullsoftInst' "$exe" | head -1 | cut -d: -f1)
+    [[ -n $at ]] || { echo "FAIL: $exe has no NSIS header" >&2; return 1; }
+    # flags, 0xDEADBEEF, "NullsoftInst", the header's length, the data's: then the data,
+    # opened by the LZMA properties (lc=3 lp=0 pb=2 is 93) and the dictionary's size
+    length=$(od -An -tu4 -j $((at + 12)) -N4 "$exe" | tr -d ' ')
+    props=$(od -An -tu1 -j $((at + 20)) -N1 "$exe" | tr -d ' ')
+    dict=$(od -An -tu4 -j $((at + 21)) -N4 "$exe" | tr -d ' ')
+    [[ $props == 93 ]] || { echo "FAIL: $exe is not one solid LZMA block (properties $props)" >&2; return 1; }
+    # the stub's own texts (shown before the header is read) first
+    head -c $((at - 8)) "$exe" | LC_ALL=C tr -d '\000' | iconv -f latin1 -t utf-8
+    tail -c +$((at + 26)) "$exe" | xz -dc --format=raw "--lzma1=lc=3,lp=0,pb=2,dict=$dict" 2>/dev/null |
+        head -c $((length + 4)) | tail -c +5 | LC_ALL=C tr -d '\000' | iconv -f latin1 -t utf-8
+    return 0  # xz's complaint about the stream it was not let finish
+}
+# NSIS's own English texts, cut where a name or a line break stands: none may be inside.
+nsis_dir=$(makensis -HDRINFO 2>/dev/null | tr ',' '\n' | sed -n 's/^NSISDIR=//p')
+english_texts() {
+    local lang="${nsis_dir:-/usr/share/nsis}/Contrib/Language files"
+    { grep -v '^#' "$lang/English.nlf" | tail -n +5
+      tr -d '\r' <"$lang/English.nsh" | sed -n 's/^ *\${LangFileString} [A-Za-z_]* "\(.*\)"$/\1/p'; } |
+        tr -d '\r' | sed 's/\$([^)]*)\|\$_CLICK\|\$\\r\|\$\\n\|\\r\|\\n\|\\t\|"\|\$0/\n/g' |
+        sed 's/^ *//; s/ *$//' | awk 'length >= 12' | LC_ALL=C sort -u
+}
+check_texts() {  # EXE WHAT ITALIAN... : the Italian texts are there, the English ones not
+    local exe=$1 what=$2 texts found
+    shift 2
+    texts=$(nsis_texts "$exe")
+    [[ -n $texts ]] || { fail "$what: no texts read"; return; }
+    for italian in "$@"; do
+        [[ $texts == *"$italian"* ]] || fail "$what does not say '$italian'"
+    done
+    if found=$(grep -aF -f <(english_texts) <<<"$texts"); then
+        fail "$what holds NSIS's English texts: $(head -c 300 <<<"$found")"
+    fi
+    for english in "is already installed" "Uninstall failed" "Set install registry" "Choose options" \
+        "integrity check" "Error launching" "Error writing temporary" "NSIS Error" "Please wait while" \
+        "verifying installer" "unpacking data"; do
+        [[ $texts != *"$english"* ]] || fail "$what says '$english'"
+    done
+}
+english_count=$(english_texts | wc -l)
+((english_count > 100)) || fail "only $english_count of NSIS's English texts found in $nsis_dir"
+check_texts "$installer" "the installer" "è già installato" "Non è stato possibile disinstallare" \
+    "Premi 'PagGiù' per visualizzare il resto" "Se accetti tutti i termini dell'accordo di licenza" \
+    "Tutti i diritti sono riservati all'autore" "Installazione di " "Cartella destinazione" "Disinstalla " \
+    "Il programma è danneggiato" "Attendi, caricamento in corso" "Impossibile creare una cartella temporanea"
+
+# An NSIS program gone through by hand, its texts kept in OUT: they say each of ITALIAN
+# and none of NSIS's English texts.
+walk_pages() {  # OUT WHAT PROGRAM ARGUMENTS ITALIAN...
+    local out=$1 what=$2 found
+    wine_run "$(windows_path "$launch_check")" --pages "$3" "$4" >"$out" || fail "$what: exit status (see $out)"
+    shift 4
+    for italian in "$@"; do
+        grep -qF -- "$italian" "$out" || fail "$what never shows '$italian'"
+    done
+    if found=$(grep -F -f <(english_texts) "$out"); then
+        fail "$what shows NSIS's English texts: $found"
+    fi
+}
+
+# what Windows' list of programs reads: a value of the Uninstall key, as Wine keeps it
+uninstall_value() {
+    sed -n '/^\[Software\\\\Microsoft\\\\Windows\\\\CurrentVersion\\\\Uninstall\\\\Velmora\]/,/^$/p' \
+        "$dir/wine/prefix/system.reg" | sed -n "s/^\"$1\"=//p"
+}
+
+# Into a new folder in a new folder of one that is there already, empty: the uninstaller
+# removes the two it made and keeps the third. /D= comes last and unquoted, blanks and all.
+mkdir "$drive/Stazione"
+snapshot >"$dir/before"
+target='C:\Stazione\Programmi radio\Velmora'
+wine_run "$(windows_path "$launch_check")" --run "$(windows_path "$installer")" "/S /D=$target" ||
+    fail "the installer's exit status"
+installed="$drive/Stazione/Programmi radio/Velmora"
 if [[ ! -d $installed ]]; then
     fail "nothing installed in $target"
 else
     diff <(expected_files Uninstall.exe) <(files_in "$installed") || fail "installed files differ from the list above"
     menu=$drive/ProgramData/Microsoft/Windows/Start\ Menu/Programs/Velmora
-    [[ -f $menu/Velmora.lnk && -f $menu/Uninstall.lnk ]] || fail "no Start-menu entries in $menu"
-    grep -aq 'Velmora-prova\\Velmora.exe' "$menu/Velmora.lnk" 2>/dev/null || fail "the Start-menu entry does not start $target\\Velmora.exe"
-    grep -q '^\[Software\\\\Microsoft\\\\Windows\\\\CurrentVersion\\\\Uninstall\\\\Velmora\]' "$dir/wine/prefix/system.reg" ||
-        fail "not registered for Windows' list of programs"
+    links=$(ls "$menu" 2>/dev/null | tr '\n' '|')
+    [[ $links == "Disinstalla Velmora.lnk|Velmora.lnk|" ]] || fail "the Start-menu entries in $menu are '$links'"
+    grep -aq 'Programmi radio\\Velmora\\Velmora.exe' "$menu/Velmora.lnk" 2>/dev/null || fail "the Start-menu entry does not start $target\\Velmora.exe"
+    grep -aq 'Programmi radio\\Velmora\\Uninstall.exe' "$menu/Disinstalla Velmora.lnk" 2>/dev/null ||
+        fail "the Start-menu entry 'Disinstalla Velmora' does not start the uninstaller"
+    location=$(uninstall_value InstallLocation)
+    [[ $location == "\"${target//\\/\\\\}\"" ]] || fail "InstallLocation is '$location', not $target"
+    # KB, as the installer rounds them: within one per file of what its files hold
+    size=$(uninstall_value EstimatedSize)
+    read -r bytes count < <(find "$installed" -type f -printf '%s\n' | awk '{ b += $1; n++ } END { print b, n }')
+    kb=0
+    [[ $size == dword:* ]] && kb=$((16#${size#dword:}))
+    if ((kb == 0)); then
+        fail "EstimatedSize is '$size'"
+    else
+        (( kb >= bytes / 1024 - count && kb <= bytes / 1024 + count )) ||
+            fail "EstimatedSize $kb KB, the installed files hold $((bytes / 1024)) KB"
+        echo "EstimatedSize $kb KB for $bytes bytes in $count files"
+    fi
+    check_texts "$installed/Uninstall.exe" "the uninstaller" "Disinstallazione di " \
+        "verrà disinstallato da questa cartella" "&Disinstalla" "Completato" "Il programma è danneggiato" \
+        "Impossibile creare una cartella temporanea" "La disinstallazione non è stata completata correttamente"
     check_programs "$target"
 
-    wine_run "$target\\Uninstall.exe" /S || fail "the uninstaller's exit status"
+    # Installed again over the first, now by hand, every page as it comes: the installer
+    # asks, removes the first (its uninstaller silently) and takes its place. Then removed
+    # by hand. Every text on the way is Italian, but the buttons of the message box:
+    # Windows' own, English in this prefix.
+    walk_pages "$dir/pages-installer" "the installer by hand" "$(windows_path "$installer")" "/D=$target" \
+        "Velmora è già installato. / Vuoi disinstallare la versione presente" \
+        "Premi 'PagGiù' per visualizzare il resto dell'accordo di licenza." \
+        "Seleziona la cartella del menu Start" "Esegui Velmora" "Velmora è stato installato."
+    diff <(expected_files Uninstall.exe) <(files_in "$installed") || fail "after installing again, the files differ"
+    links=$(ls "$menu" 2>/dev/null | tr '\n' '|')
+    [[ $links == "Disinstalla Velmora.lnk|Velmora.lnk|" ]] || fail "after installing again, the Start-menu entries are '$links'"
+
+    walk_pages "$dir/pages-uninstaller" "the uninstaller by hand" "$target\\Uninstall.exe" "" \
+        "Velmora verrà disinstallato da questa cartella." "Disinstallazione di Velmora completata." \
+        "Velmora è stato disinstallato."
     wine_run wineboot -r || fail "Wine's restart"
     snapshot >"$dir/after"
     if ! diff "$dir/before" "$dir/after" | grep '^>'; then
@@ -96,9 +207,10 @@ else
     else
         fail "left behind after uninstalling (the lines above)"
     fi
+    [[ -d $drive/Stazione ]] || fail "the uninstaller removed C:\\Stazione, which was there before"
     # Nor a value that names what the installer made (its folder, its Start-menu folder) or
     # a key of its name: the prefix also holds the test's own paths, which may be anywhere.
-    if grep -inE 'C:\\\\Velmora-prova|Programs\\\\Velmora|^\[([^]]*\\\\)?Velmora(\\\\[^]]*)?\]' \
+    if grep -inE 'Programmi radio|Programs\\\\Velmora|^\[([^]]*\\\\)?Velmora(\\\\[^]]*)?\]' \
         "$dir/wine/prefix/system.reg" "$dir/wine/prefix/user.reg"; then
         fail "the registry still names the installed program (the lines above)"
     fi

@@ -10,7 +10,7 @@ find_program(XVFB Xvfb)
 find_program(UNZIP unzip)
 
 add_executable(velmora_installer_launch_check ${CMAKE_CURRENT_LIST_DIR}/installer_launch_check.cpp)
-target_link_libraries(velmora_installer_launch_check PRIVATE psapi)
+target_link_libraries(velmora_installer_launch_check PRIVATE psapi shell32)
 # runs with nothing beside it: the MinGW runtime inside
 target_link_options(velmora_installer_launch_check PRIVATE -static)
 
