@@ -99,7 +99,8 @@ if [[ -n $tree ]]; then
     same "copyright contact" "$(field Upstream-Contact)" "$contact"
     same "copyright source" "$(field Source)" "$url_written"
     [[ $(field Copyright) == *" $name, $call" ]] || fail "copyright holder: $(field Copyright)"
-    page=$(MANWIDTH=10000 man -P cat -l "$work/root/usr/share/man/man1/Velmora.1.gz" 2>"$work/log")
+    # in the C locale man would write the name's ò as o
+    page=$(LC_ALL=C.UTF-8 MANWIDTH=10000 man -P cat -l "$work/root/usr/share/man/man1/Velmora.1.gz" 2>"$work/log")
     [[ ! -s $work/log ]] || { cat "$work/log"; fail "the manual page gives warnings"; }
     grep -qF -- "$name, $call <$email>" <<<"$page" || { echo "$page"; fail "the manual page lacks the author"; }
     grep -qF -- "$url_written" <<<"$page" || fail "the manual page lacks the home page"

@@ -166,6 +166,7 @@ int walkPages(int argc, wchar_t** argv) {
     int shown = 0;
     bool pressed = false;
     std::pair<HWND, HWND> shownPage{};
+    HWND frame = nullptr;  // the window that holds the pages
     // Each step waits at most a minute for something to happen: a window, another page,
     // the default button enabled (the files are being copied), the end.
     for (DWORD idle = 0; idle < 60000; idle += 100) {
@@ -187,6 +188,15 @@ int walkPages(int argc, wchar_t** argv) {
         // Read again if the page changed while its texts were read.
         const auto pageOf = [](HWND w) { return std::make_pair(w, FindWindowExW(w, nullptr, L"#32770", nullptr)); };
         const std::pair<HWND, HWND> page = pageOf(window);
+        // NSIS fills a page in before it shows it, and between two pages the frame has
+        // none: its buttons then belong to no page yet (the last page's "Chiudi" before
+        // it reads "Fine"). A message box is another window, with no page ever.
+        if (page.second && !frame)
+            frame = window;
+        if (window == frame && !(page.second && IsWindowVisible(page.second))) {
+            Sleep(100);
+            continue;
+        }
         const std::vector<std::wstring> texts = textsOf(window);
         if (pageOf(window) != page)
             continue;
