@@ -141,6 +141,13 @@ bool showsProgress(HWND window) {
     return found;
 }
 
+// Returns once the thread that owns WINDOW takes messages again, between two of its steps:
+// a page read then is not one half built or half taken down. False if not within a minute.
+bool settled(HWND window) {
+    DWORD_PTR ignored = 0;
+    return SendMessageTimeoutW(window, WM_NULL, 0, 0, SMTO_NORMAL, 60000, &ignored) != 0;
+}
+
 void clearTickedBoxes(HWND window) {
     EnumChildWindows(
         window,
@@ -167,9 +174,9 @@ int walkPages(int argc, wchar_t** argv) {
     bool pressed = false;
     std::pair<HWND, HWND> shownPage{};
     HWND frame = nullptr;  // the window that holds the pages
-    // Each step waits at most a minute for something to happen: a window, another page,
-    // the default button enabled (the files are being copied), the end.
-    for (DWORD idle = 0; idle < 60000; idle += 100) {
+    // Each step waits at most a minute, by the clock, for something to happen: a window,
+    // another page, the default button enabled (the files are being copied), the end.
+    for (ULONGLONG since = GetTickCount64(); GetTickCount64() - since < 60000;) {
         const HWND window = nsisWindow();
         if (!window) {
             if (shower ? WaitForSingleObject(shower, 100) == WAIT_OBJECT_0 : false)
@@ -185,7 +192,6 @@ int walkPages(int argc, wchar_t** argv) {
         }
         // Pressed once a page, then not again until another page shows (a page of NSIS's
         // is a dialog of its own inside the window): a second press would leave it unread.
-        // Read again if the page changed while its texts were read.
         const auto pageOf = [](HWND w) { return std::make_pair(w, FindWindowExW(w, nullptr, L"#32770", nullptr)); };
         const std::pair<HWND, HWND> page = pageOf(window);
         // NSIS fills a page in before it shows it, and between two pages the frame has
@@ -197,8 +203,18 @@ int walkPages(int argc, wchar_t** argv) {
             Sleep(100);
             continue;
         }
+        // All that decides the press is read from this page, then the page is checked to be
+        // still the one shown, unchanged: the progress page moves on by itself, and the
+        // next page's frame buttons show while the progress page is still there.
+        if (!settled(window))
+            continue;
         const std::vector<std::wstring> texts = textsOf(window);
-        if (pageOf(window) != page)
+        const bool progress = showsProgress(page.second ? page.second : window);
+        const HWND yes = GetDlgItem(window, IDYES);
+        const HWND next = GetDlgItem(window, IDOK);
+        const bool ready = next && IsWindowEnabled(next) && IsWindowVisible(next);
+        if (!settled(window) || pageOf(window) != page || !IsWindow(page.second ? page.second : window) ||
+            textsOf(window) != texts)
             continue;
         if (texts != last) {
             ++shown;
@@ -206,18 +222,16 @@ int walkPages(int argc, wchar_t** argv) {
                 std::printf("window %d: %s\n", shown, utf8(text).c_str());
             std::fflush(stdout);
             last = texts;
-            idle = 0;
+            since = GetTickCount64();
         }
         if (page != shownPage) {
             shownPage = page;
             pressed = false;
         }
-        const HWND yes = GetDlgItem(window, IDYES);
-        const HWND next = GetDlgItem(window, IDOK);
         if (!pressed && yes) {
             PostMessageW(window, WM_COMMAND, MAKEWPARAM(IDYES, BN_CLICKED), reinterpret_cast<LPARAM>(yes));
             pressed = true;
-        } else if (!pressed && next && IsWindowEnabled(next) && IsWindowVisible(next) && !showsProgress(window)) {
+        } else if (!pressed && ready && !progress) {
             clearTickedBoxes(window);
             PostMessageW(window, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), reinterpret_cast<LPARAM>(next));
             pressed = true;
