@@ -2,7 +2,6 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QClipboard>
-#include <QCursor>
 #include <QFile>
 #include <QGroupBox>
 #include <QLabel>
@@ -104,22 +103,14 @@ void Form1Test::typeLocators(const QString& home, const QString& dx) {
     typeText(control<QLineEdit>("DxLocator"), dx);
 }
 
-// The pointer itself goes there too: a real window system also sends moves of its own from
-// where its pointer is (when a window shows or goes away under it), and those would take
-// the tip to whatever lies there.
-static void pointAt(QWidget* w) {
-    QCursor::setPos(w->mapToGlobal(w->rect().center()));
-    QTest::mouseMove(w);
-}
-
 QString Form1Test::hover(const char* name) {
     QWidget* w = control<QWidget>(name);
-    pointAt(w);
+    QTest::mouseMove(w);
     if (!QTest::qWaitFor([&] { return QToolTip::isVisible() && QToolTip::text() == w->toolTip(); }, 30000))
         return QStringLiteral("<no tooltip shown>");
     const QString shown = QToolTip::text();
     QToolTip::hideText();
-    pointAt(control<QWidget>("Label1"));
+    QTest::mouseMove(control<QWidget>("Label1"));
     // the tip fades out in its own time; until it is gone the next one would not show
     if (!QTest::qWaitFor([] { return !QToolTip::isVisible(); }, 30000))
         return QStringLiteral("<tooltip stays>");
