@@ -105,16 +105,24 @@ void Form1Test::typeLocators(const QString& home, const QString& dx) {
 
 QString Form1Test::hover(const char* name) {
     QWidget* w = control<QWidget>(name);
-    QTest::mouseMove(w);
-    if (!QTest::qWaitFor([&] { return QToolTip::isVisible() && QToolTip::text() == w->toolTip(); }, 30000))
+    // Under Wine's windows platform a first move now and then starts no tip (seen on two
+    // cores, the window active, the pointer on the control): a pixel more, and a longer
+    // wait each time, until one shows.
+    const QPoint centre = w->rect().center();
+    bool shown = false;
+    for (int wait = 2000, nudge = 0; !shown && wait <= 16000; wait *= 2, nudge ^= 1) {
+        QTest::mouseMove(w, centre + QPoint(nudge, 0));
+        shown = QTest::qWaitFor([&] { return QToolTip::isVisible() && QToolTip::text() == w->toolTip(); }, wait);
+    }
+    if (!shown)
         return QStringLiteral("<no tooltip shown>");
-    const QString shown = QToolTip::text();
+    const QString text = QToolTip::text();
     QToolTip::hideText();
     QTest::mouseMove(control<QWidget>("Label1"));
     // the tip fades out in its own time; until it is gone the next one would not show
     if (!QTest::qWaitFor([] { return !QToolTip::isVisible(); }, 30000))
         return QStringLiteral("<tooltip stays>");
-    return shown;
+    return text;
 }
 
 void Form1Test::opensAsDesigned() {
