@@ -208,12 +208,13 @@ int walkPages(int argc, wchar_t** argv) {
         // next page's frame buttons show while the progress page is still there.
         if (!settled(window))
             continue;
+        const HWND shownNow = page.second ? page.second : window;  // a message box has no page
         const std::vector<std::wstring> texts = textsOf(window);
-        const bool progress = showsProgress(page.second ? page.second : window);
+        const bool progress = showsProgress(shownNow);
         const HWND yes = GetDlgItem(window, IDYES);
         const HWND next = GetDlgItem(window, IDOK);
         const bool ready = next && IsWindowEnabled(next) && IsWindowVisible(next);
-        if (!settled(window) || pageOf(window) != page || !IsWindow(page.second ? page.second : window) ||
+        if (!settled(window) || pageOf(window) != page || !IsWindow(shownNow) ||
             textsOf(window) != texts)
             continue;
         if (texts != last) {
