@@ -18,6 +18,7 @@
 #include "text/decimal_text.h"
 #include "geometry/maidenhead.h"
 #include "geometry/window_field.h"
+#include "callwindow/nominativofrm.h"
 #include "infowindow/infofrm.h"
 #include "mainwindow/qrbmdl/qrbmdl.h"
 #include "mainwindow/toolkit/toolkit.h"
@@ -149,6 +150,8 @@ void Form1::createMenus() {
     connect(mnuMappa, &QAction::triggered, this, &Form1::mnuMappa_Click);
     mnuSole = Named(mnuStrumenti->addAction(QStringLiteral("&Sole...")), "mnuSole");
     connect(mnuSole, &QAction::triggered, this, &Form1::mnuSole_Click);
+    mnuNominativo = Named(mnuStrumenti->addAction(QStringLiteral("&Nominativo...")), "mnuNominativo");
+    connect(mnuNominativo, &QAction::triggered, this, &Form1::mnuNominativo_Click);
     mnuInfo = Named(menuBar()->addMenu(QStringLiteral("&?")), "mnuInfo");
     mnuAbout = Named(mnuInfo->addAction(QStringLiteral("Infos...")), "mnuAbout");
     connect(mnuAbout, &QAction::triggered, this, &Form1::mnuAbout_Click);
@@ -367,6 +370,18 @@ void Form1::mnuSole_Click() {
     sole_->show();
     sole_->raise();
     sole_->activateWindow();
+}
+
+void Form1::mnuNominativo_Click() {
+    if (!nominativo_) {
+        nominativo_ = new NominativoFrm(this, [this] { return LxLocator->text(); });
+        // its point becomes the DX as a click on the map does: the other windows follow
+        connect(nominativo_, &NominativoFrm::dxLocatorChosen, this, &Form1::enterDxLocator);
+        connect(this, &Form1::computed, nominativo_, &NominativoFrm::refresh);
+    }
+    nominativo_->show();
+    nominativo_->raise();
+    nominativo_->activateWindow();
 }
 
 // "Mostra sulla mappa" brings the map forward with the night at that instant; following
