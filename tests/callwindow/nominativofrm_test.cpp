@@ -72,12 +72,13 @@ QString shown(const std::filesystem::path& path) {
     return QDir::toNativeSeparators(QString::fromStdWString(path.wstring()));
 }
 
-// The call typed in the field and Enter, as a user does.
+// A click in the field, the call typed over what it held, and Enter, as a user does. (Under
+// Wine, Qt's file dialog leaves the window with the system's focus but no active window of
+// Qt's until a click: the field is clicked rather than reached with Alt+N.)
 void lookUp(NominativoFrm* w, const char* call) {
-    QVERIFY(activate(w));
     auto* field = Control<QLineEdit>(w, "Nominativo");
-    QTest::keyClick(w, Qt::Key_N, Qt::AltModifier);
-    QCOMPARE(QApplication::focusWidget(), field);
+    QTest::mouseClick(field, Qt::LeftButton);
+    QCOMPARE(w->focusWidget(), field);
     QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
     QTest::keyClicks(field, call);
     QTest::keyClick(field, Qt::Key_Return);
@@ -175,6 +176,8 @@ void NominativoFrmTest::showsTheWayAndUsesTheEntityAsDx() {
     QCOMPARE(text(w, "Versione"), installedVersion());
     QVERIFY(!Control<QLabel>(w, "Avviso")->isVisible());
     QVERIFY(!Control<QPushButton>(w, "UsaComeDx")->isEnabled());
+    QTest::keyClick(w, Qt::Key_N, Qt::AltModifier);
+    QCOMPARE(QApplication::focusWidget(), Control<QLineEdit>(w, "Nominativo"));
 
     // no home yet: the entity all the same, and what is missing for the way
     lookUp(w, "ea8abc");
