@@ -26,6 +26,7 @@ namespace {
 
 // what stands where a value is missing: no call looked up, or one of no entity
 const QString kNone = QStringLiteral("\u2014");
+const QString kPrompt = QStringLiteral("Scrivi un nominativo e premi Invio.");
 
 struct ValueRow {
     const char* name;     // of the value; its caption's adds "Lbl"
@@ -175,38 +176,39 @@ void NominativoFrm::createFileRows(QGridLayout* grid, int firstRow) {
     connect(FileInstallato, &QPushButton::clicked, this, &NominativoFrm::FileInstallato_Click);
 }
 
+// Reads a country file into the resolver; what went wrong, naming the file, else nothing.
+QString NominativoFrm::readCountryFile(const std::filesystem::path& path) {
+    cty::CountryFileProblem problem;
+    std::optional<cty::CountryFile> file = cty::ReadCountryFile(path, problem);
+    if (!file)
+        return shownPath(path) + QStringLiteral(": ") + fromUtf8(LineText(problem.line, problem.text));
+    resolver_.emplace(std::move(*file));
+    return {};
+}
+
 // The file the settings name, else, or when it cannot be read, the installed one; what went
 // wrong stays said in the window.
 void NominativoFrm::loadCountryFile() {
     shown_.reset();
     resolver_.reset();
     const QString chosen = UserSettings().value(key("file")).toString();
-    const std::filesystem::path installed =
-        cty::InstalledCountryFile(pathOf(QCoreApplication::applicationDirPath()));
-    const auto read = [this](const std::filesystem::path& path, QString& problem) {
-        cty::CountryFileProblem p;
-        std::optional<cty::CountryFile> file = cty::ReadCountryFile(path, p);
-        if (file)
-            resolver_.emplace(std::move(*file));
-        else
-            problem = shownPath(path) + QStringLiteral(": ") + fromUtf8(LineText(p.line, p.text));
-        return file.has_value();
-    };
-    QString warning, problem;
-    bool ok = !chosen.isEmpty() && read(pathOf(chosen), problem);
-    if (!chosen.isEmpty() && !ok)
-        warning = QStringLiteral("Il file scelto non si pu\u00f2 usare: %1. Si usa quello installato.").arg(problem);
-    if (!ok && !read(installed, problem))
-        warning += (warning.isEmpty() ? QString() : QStringLiteral(" ")) +
-                   QStringLiteral("Nessun file dei paesi: %1.").arg(problem);
-    ok = resolver_.has_value();
-    const bool own = ok && warning.isEmpty() && !chosen.isEmpty();
-    showText(File, ok ? shownPath(own ? pathOf(chosen) : installed) + (own ? QString() : QStringLiteral(" (installato)"))
-                      : kNone);
+    QStringList warnings;
+    std::filesystem::path used = pathOf(chosen);
+    if (!chosen.isEmpty())
+        if (const QString problem = readCountryFile(used); !problem.isEmpty())
+            warnings << QStringLiteral("Il file scelto non si pu\u00f2 usare: %1. Si usa quello installato.").arg(problem);
+    const bool installed = !resolver_;
+    if (installed) {
+        used = cty::InstalledCountryFile(pathOf(QCoreApplication::applicationDirPath()));
+        if (const QString problem = readCountryFile(used); !problem.isEmpty())
+            warnings << QStringLiteral("Nessun file dei paesi: %1.").arg(problem);
+    }
+    const bool ok = resolver_.has_value();
+    showText(File, ok ? shownPath(used) + (installed ? QStringLiteral(" (installato)") : QString()) : kNone);
     const std::string version = ok ? cty::CountryFileVersion(resolver_->file()) : std::string();
     showText(Versione, ok ? (version.empty() ? QStringLiteral("nessuna") : fromUtf8(version)) : kNone);
-    showText(Avviso, warning);
-    Avviso->setVisible(!warning.isEmpty());
+    showText(Avviso, warnings.join(u' '));
+    Avviso->setVisible(!warnings.isEmpty());
     FileInstallato->setEnabled(!chosen.isEmpty());
     Nominativo->setEnabled(ok);
     Cerca->setEnabled(ok);
@@ -217,22 +219,25 @@ void NominativoFrm::lookUp() {
     const QString call = Nominativo->text().trimmed();
     if (call.isEmpty()) {
         clearValues();
-        showText(Esito, QStringLiteral("Scrivi un nominativo e premi Invio."));
         return;
     }
     shown_ = resolver_->Resolve(call.toStdString());
     showResolution();
 }
 
+// The call shown stays; only the way from home can have changed.
 void NominativoFrm::refresh() {
-    if (shown_)
-        lookUp();
+    if (!shown_ || !*shown_)
+        return;
+    for (Value v : {kHome, kShort, kLong})
+        showText(Valori[v], kNone);
+    showWay(*shown_);
 }
 
 void NominativoFrm::clearValues() {
     for (QLabel* v : Valori)
         showText(v, kNone);
-    showText(Esito, resolver_ ? QStringLiteral("Scrivi un nominativo e premi Invio.") : QString());
+    showText(Esito, resolver_ ? kPrompt : QString());
     UsaComeDx->setEnabled(false);
 }
 

@@ -5,6 +5,7 @@
 #include <QDateTime>
 #include <QString>
 #include <QWidget>
+#include <filesystem>
 #include <functional>
 #include <optional>
 
@@ -32,7 +33,8 @@ public:
     explicit NominativoFrm(QWidget* owner = nullptr, Home home = {}, Clock clock = {});
     ~NominativoFrm() override;
 
-    /// Looks the shown call up again: after a new computation, whose home may be another.
+    /// The way to the call shown from the home as it is now: after a new computation, whose
+    /// home may be another.
     void refresh();
 
 signals:
@@ -49,6 +51,7 @@ private:
     void createControls();
     void createValues(QGridLayout* grid, int firstRow);
     void createFileRows(QGridLayout* grid, int firstRow);
+    QString readCountryFile(const std::filesystem::path& path);
     void loadCountryFile();
     void countryFileChanged();
     void lookUp();
