@@ -196,7 +196,8 @@ void NominativoFrm::loadCountryFile() {
     std::filesystem::path used = pathOf(chosen);
     if (!chosen.isEmpty())
         if (const QString problem = readCountryFile(used); !problem.isEmpty())
-            warnings << QStringLiteral("Il file scelto non si pu\u00f2 usare: %1. Si usa quello installato.").arg(problem);
+            warnings << QStringLiteral("Il file scelto non si pu\u00f2 usare: %1. Si usa quello installato.")
+                            .arg(problem);
     const bool installed = !resolver_;
     if (installed) {
         used = cty::InstalledCountryFile(pathOf(QCoreApplication::applicationDirPath()));

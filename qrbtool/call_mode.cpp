@@ -123,7 +123,8 @@ public:
                 out_.endLine();
             }
             const std::string where = LineText(line, "");
-            const std::string shown = r.call.empty() ? "nominativo vuoto" : Printable(r.call) + ": " + cty::NoEntityText(r);
+            const std::string shown =
+                r.call.empty() ? "nominativo vuoto" : Printable(r.call) + ": " + cty::NoEntityText(r);
             out_.complain("%s%s", where.c_str(), shown.c_str());
             return false;
         }

@@ -198,8 +198,8 @@ void NominativoFrmTest::showsTheWayAndUsesTheEntityAsDx() {
     };
     for (const auto& e : expected)
         QCOMPARE(text(w, e.name), QString::fromUtf8(e.shown));
-    QVERIFY2(QRegularExpression(QStringLiteral("^[0-2][0-9]:[0-5][0-9] \\(UTC\\+0\\)$")).match(text(w, "OraLocale")).hasMatch(),
-             qPrintable(text(w, "OraLocale")));
+    const QRegularExpression clock(QStringLiteral("^[0-2][0-9]:[0-5][0-9] \\(UTC\\+0\\)$"));
+    QVERIFY2(clock.match(text(w, "OraLocale")).hasMatch(), qPrintable(text(w, "OraLocale")));
     QCOMPARE(Control<QLabel>(w, "Entita")->accessibleName(), QString::fromUtf8("Entit\u00e0"));
     QCOMPARE(Control<QLabel>(w, "Entita")->accessibleDescription(), QStringLiteral("Canary Islands"));
 
@@ -225,10 +225,12 @@ void NominativoFrmTest::saysPlainlyACallOfNoEntity_data() {
     QTest::addColumn<QString>("call");
     QTest::addColumn<QString>("outcome");
     QTest::newRow("at sea") << "w1aw/mm" << QString::fromUtf8("W1AW/MM: mobile marittimo, di nessuna entit\u00e0");
-    QTest::newRow("in the air") << "K1ABC/AM" << QString::fromUtf8("K1ABC/AM: mobile aeronautico, di nessuna entit\u00e0");
+    QTest::newRow("in the air") << "K1ABC/AM"
+                                << QString::fromUtf8("K1ABC/AM: mobile aeronautico, di nessuna entit\u00e0");
     QTest::newRow("no prefix of the file")
         << "XX1ABC" << QString::fromUtf8("XX1ABC: nessuna entit\u00e0 del file per questo nominativo");
-    QTest::newRow("no call") << "EA8-ABC" << QString::fromUtf8("EA8-ABC: nessuna entit\u00e0 del file per questo nominativo");
+    QTest::newRow("no call") << "EA8-ABC"
+                             << QString::fromUtf8("EA8-ABC: nessuna entit\u00e0 del file per questo nominativo");
     QTest::newRow("nothing typed") << "   " << QStringLiteral("Scrivi un nominativo e premi Invio.");
 }
 
