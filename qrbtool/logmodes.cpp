@@ -25,10 +25,13 @@ void tell(const Sink& err, const std::string& text) { err(MessageText(ShownAsTyp
 
 bool toStandardOutput(const LogOptions& o) { return o.output.empty() || o.output == "-"; }
 
-// Whether -o names the very file that is read, by another path or a link too.
+// Whether -o names the very file that is read, by another path or a link too; for
+// standard input, the file it reads (-o /dev/stdin, /proc/self/fd/0 or its own name).
 bool outputIsInput(const LogOptions& o) {
-    if (toStandardOutput(o) || o.input == "-")
+    if (toStandardOutput(o))
         return false;
+    if (o.input == "-")
+        return SameFile(StandardInputState(), StateOf(o.output));
     std::error_code ec;
     return std::filesystem::equivalent(FilePath(o.input), FilePath(o.output), ec) && !ec;
 }
@@ -168,7 +171,8 @@ int RunEdi(const LogOptions& options, const Sink& out, const Sink& err) {
         return *refused;
     LogInput input;
     std::string bytes, problem;
-    if (!input.open(options.input, false, problem) || !input.readAll(bytes, edi::kMaxLogBytes, problem)) {
+    if (!input.open(options.input, false, options.fix, problem) ||
+        !input.readAll(bytes, edi::kMaxLogBytes, problem)) {
         tell(err, problem);
         return kExitRefused;
     }
@@ -238,6 +242,10 @@ int RunEdi(const LogOptions& options, const Sink& out, const Sink& err) {
 int RunAdif(const LogOptions& options, const Sink& out, const Sink& err) {
     fixedLogAsIs(options);
     const adif::Complain complain = [&](const std::string& text) { tell(err, text); };
+    // what the log holds is told with its name, as the batch tells its files' lines
+    const adif::Complain complainOfLog = [&](const std::string& text) {
+        tell(err, options.input == "-" ? text : options.input + ": " + text);
+    };
     if (!options.home.empty()) {
         const LocatorParse home = ParseLocator(options.home);
         if (!home || home.square->length < 4) {
@@ -250,7 +258,7 @@ int RunAdif(const LogOptions& options, const Sink& out, const Sink& err) {
         return *refused;
     LogInput input;
     std::string problem;
-    if (!input.open(options.input, options.fix, problem)) {
+    if (!input.open(options.input, options.fix, options.fix, problem)) {
         complain(problem);
         return kExitRefused;
     }
@@ -262,11 +270,11 @@ int RunAdif(const LogOptions& options, const Sink& out, const Sink& err) {
             text += ": usa --edi";
         else if (options.fix)
             text += ": --fix non scrive nulla";
-        complain(text);
+        (s.readError ? complain : complainOfLog)(text);  // a read error names the file itself
         return s.notAdif ? kExitUsage : kExitRefused;
     };
     if (options.fix) {
-        const adif::Summary check = adif::Check(read, complain);
+        const adif::Summary check = adif::Check(read, complainOfLog);
         if (!check.readWhole)
             return refusal(check);
         if (!input.rewind(problem)) {
@@ -278,10 +286,10 @@ int RunAdif(const LogOptions& options, const Sink& out, const Sink& err) {
     if (!to.open(input.encoding(), options.fix))
         return kExitRefused;
     const adif::Summary s =
-        options.fix ? adif::WriteFixed(read, options.home, options.overwrite, to.sink(), complain)
-                    : adif::WriteRows(read, options.home, options.format == OutputFormat::Json, to.sink(), complain);
+        options.fix ? adif::WriteFixed(read, options.home, options.overwrite, to.sink(), complainOfLog)
+                    : adif::WriteRows(read, options.home, options.format == OutputFormat::Json, to.sink(), complainOfLog);
     if (s.noHome > 0)
-        complain(std::to_string(s.noHome) + (s.noHome == 1 ? " record non ha" : " record non hanno") +
+        complainOfLog(std::to_string(s.noHome) + (s.noHome == 1 ? " record non ha" : " record non hanno") +
                  " MY_GRIDSQUARE: indica il locator di casa con --home");
     if (s.writeFailed) {
         to.failedWriting();
