@@ -237,6 +237,11 @@ const ToolCase kToolCases[] = {
      "velmora-qrb: --home JN6: Posizione 4: ci vuole una cifra da 0 a 9\n"},
     {"StrictHomeFromTheCentre", {"--strict", "--tsv", "--home", "JN61"}, "FN31\n", 0, "~JN61\tFN31\t41.5\t13\t41.5\t-73\t", ""},
     {"HomeNeedsAValue", {"--home"}, "", 2, "", "manca il valore di --home\nUso:"},
+    // a value given twice is refused, as a mode is, whichever form it takes; -f repeats
+    {"HomeTwice", {"--home", "JN61FV", "--home=IO91WM", "FN31PR"}, "", 2, "",
+     "velmora-qrb: --home dato due volte: IO91WM \xC3\xA8 il secondo\nUso:"},
+    {"OutputTwice", {"--adif", "@in", "-o", "a.tsv", "-o", "b.tsv"}, "", 2, "",
+     "velmora-qrb: -o dato due volte: b.tsv \xC3\xA8 il secondo\nUso:"},
     {"LinesOfThreeWithAHome", {"--home", "JN61FV"}, "JN61FV FN31PR IO91WM\n", 1, "",
      "velmora-qrb: riga 1: servono uno o due locator separati da spazi (campi trovati: 3)\n"},
     // -f: the batch from files
