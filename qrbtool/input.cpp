@@ -143,8 +143,8 @@ InputFile::~InputFile() {
         closeFile(fd_);
 }
 
-DecodedInput::DecodedInput(int fd, std::function<void()> beforeRead, bool exact)
-    : fd_(fd), beforeRead_(std::move(beforeRead)), exact_(exact) {}
+DecodedInput::DecodedInput(int fd, std::function<void()> beforeRead, bool keepUtf8Bom, bool exact)
+    : fd_(fd), beforeRead_(std::move(beforeRead)), keepUtf8Bom_(keepUtf8Bom), exact_(exact) {}
 
 void DecodedInput::restart() {
     error_ = 0;
@@ -191,7 +191,7 @@ void DecodedInput::detectEncoding() {
         return;
     if (raw_[0] == 0xEF && need(2) && raw_[1] == 0xBB && need(3) && raw_[2] == 0xBF) {
         encoding_ = InputEncoding::Utf8WithBom;
-        rawPos_ = exact_ ? 0 : 3;
+        rawPos_ = keepUtf8Bom_ ? 0 : 3;
     } else if ((raw_[0] == 0xFF || raw_[0] == 0xFE) && need(2) && raw_[1] == (raw_[0] ^ 0x01)) {
         encoding_ = raw_[0] == 0xFF ? InputEncoding::Utf16Le : InputEncoding::Utf16Be;
         rawPos_ = 2;
@@ -402,7 +402,7 @@ bool LogInput::open(const std::string& path, bool twice, bool exact, std::string
             }
         }
     }
-    decoded_ = std::make_unique<DecodedInput>(fd_, std::function<void()>(), exact);
+    decoded_ = std::make_unique<DecodedInput>(fd_, std::function<void()>(), true, exact);
     return true;
 }
 

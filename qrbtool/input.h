@@ -41,18 +41,19 @@ enum class InputEncoding {
 
 /// A descriptor's bytes as UTF-8: a byte-order mark at the very start chooses the
 /// encoding; UTF-16 is decoded (an unpaired surrogate or a lone last byte becoming
-/// U+FFFD) and its mark dropped. A UTF-8 mark is dropped too. The one decoding of every
-/// mode.
-/// A reader that hands every byte back (a log's fixed copy) asks for them exactly: the
-/// UTF-8 mark is kept, an unpaired surrogate becomes its three bytes as UTF-8 would have
-/// them (ED A0 80 to ED BF BF, which are no UTF-8), and a lone last byte B the two bytes
-/// F8+(B>>6), 80+(B&3F), never UTF-8 either: texts that no format reads as characters,
-/// and from which Utf16Writer gives the bytes back as they came.
+/// U+FFFD) and its mark dropped. A UTF-8 mark is dropped too, unless kept for a reader
+/// that may hand every byte back (a log). The one decoding of every mode.
+/// A reader that hands every byte back (a log's fixed copy) asks for UTF-16 exactly: an
+/// unpaired surrogate becomes its three bytes as UTF-8 would have them (ED A0 80 to
+/// ED BF BF, which are no UTF-8), and a lone last byte B the two bytes F8+(B>>6),
+/// 80+(B&3F), never UTF-8 either: texts that no format reads as characters, and from
+/// which Utf16Writer gives the bytes back as they came.
 class DecodedInput {
 public:
     /// Reads fd, which stays open. beforeRead, when given, runs before each read of the
     /// descriptor, which may wait.
-    explicit DecodedInput(int fd, std::function<void()> beforeRead = {}, bool exact = false);
+    explicit DecodedInput(int fd, std::function<void()> beforeRead = {}, bool keepUtf8Bom = false,
+                          bool exact = false);
     DecodedInput(const DecodedInput&) = delete;
     DecodedInput& operator=(const DecodedInput&) = delete;
 
@@ -79,7 +80,7 @@ private:
 
     const int fd_;
     const std::function<void()> beforeRead_;
-    const bool exact_;
+    const bool keepUtf8Bom_, exact_;
     int error_ = 0;
     bool started_ = false;
     bool ended_ = false;  // the descriptor has nothing more
@@ -156,7 +157,8 @@ FileState StandardInputState();
 bool SameFile(const FileState& a, const FileState& b);
 
 /// A log as the log modes read it: a file or standard input ("-"), decoded by a
-/// DecodedInput, exactly for a fixed copy (whose UTF-8 mark the formats skip).
+/// DecodedInput that keeps a UTF-8 mark (the formats skip it and a fixed copy keeps it),
+/// and UTF-16 exactly for a fixed copy.
 /// Read as a stream once or twice (a file is sought back; standard input is first copied
 /// to a temporary file that has no name, 0600, so that no signal can leave it behind), or
 /// whole. Every failure is one Italian message, the file's name first, as read (show it

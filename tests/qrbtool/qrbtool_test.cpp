@@ -526,6 +526,36 @@ TEST_P(LineReader, SplitsAndDecodes) {
 INSTANTIATE_TEST_SUITE_P(Table, LineReader, testing::ValuesIn(kReaderCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// A fixed copy of a UTF-16 log reads it exactly and writes it back byte for byte, also
+// what is no UTF-16 text; the pieces are as small as a read and a sink may make them.
+TEST(Utf16RoundTrip, GivesBackEveryByte) {
+    const std::pair<const char*, std::string> cases[] = {
+        {"text", utf16(u"K1A \U0001F4E1\r\n", true)},
+        {"lone high", utf16(u"\xD83D" u"A", true)},
+        {"lone low", utf16(u"\xDCA1" u"A", false)},
+        {"high at the end", utf16(u"A\xD83D", true)},
+        {"odd last byte", utf16(u"A", false) + "B"},
+        {"high, then an odd last byte", utf16(u"A\xD83D", true) + "\xC3"},
+    };
+    for (const auto& [name, bytes] : cases) {
+        std::FILE* f = std::tmpfile();
+        ASSERT_NE(f, nullptr);
+        std::fwrite(bytes.data(), 1, bytes.size(), f);
+        std::fflush(f);
+        lseek(fileno(f), 0, SEEK_SET);
+        qrbtool::DecodedInput in(fileno(f), {}, true, true);
+        std::string back;
+        qrbtool::Utf16Writer writer(bytes[0] == '\xFE', [&](std::string_view t) { return back.append(t), true; });
+        char piece[4];
+        for (std::size_t got; (got = in.read(piece, sizeof piece)) > 0;)
+            for (std::size_t i = 0; i < got; ++i)
+                writer(std::string_view(piece + i, 1));
+        writer.finish();
+        std::fclose(f);
+        EXPECT_EQ(back, bytes) << name;
+    }
+}
+
 TEST(Messages, ShowEveryCharacterAsText) {
     const std::pair<std::string, std::string> cases[] = {
         {"JN61FV \xC3\xA9", "JN61FV \xC3\xA9"},
