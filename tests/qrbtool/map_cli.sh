@@ -66,7 +66,9 @@ for old in old.png old.svg; do
     (trap '' XFSZ; ulimit -f 1; exec "$qrb" --map "$faults/$old" --size 1000 JN61FV FN31PR) 2>"$work/err"
     got=$?
     ((got == 1)) || fail "$old on a full disk: status $got, not 1"
-    grep -qF "$old: file troppo grande" "$work/err" || fail "$old on a full disk: $(head -c 300 "$work/err")"
+    # the tool's one line, and nothing of the encoder's or Qt's
+    [[ $(cat "$work/err") == "velmora-qrb: $faults/$old: file troppo grande" ]] ||
+        fail "$old on a full disk: $(head -c 300 "$work/err")"
     (ulimit -f 1; exec "$qrb" --map "$faults/$old" --size 1000 JN61FV FN31PR) 2>/dev/null
     got=$?
     ((got == 153)) || fail "$old beyond ulimit -f: status $got, not 153"
