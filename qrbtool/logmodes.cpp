@@ -208,7 +208,8 @@ int RunEdi(const LogOptions& options, const Sink& out, const Sink& err) {
     for (const edi::Problem& p : log.problems) {
         if (!p.error && (report || options.fix))
             continue;  // the report holds the notes
-        std::string text = LineText(p.line, p.text);
+        // told with the log's name, as the batch tells its files' lines
+        std::string text = (options.input == "-" ? "" : options.input + ": ") + LineText(p.line, p.text);
         if (log.needsHome && p.error && p.text.rfind("manca PWWLo", 0) == 0)
             text += ": indicalo con --home";
         if (options.fix && &p == lastError)

@@ -206,7 +206,7 @@ expect 3 "--adif --fix with a record left without a distance" "$tool" --adif noh
 # A section after the QSOs: what it holds is not read, and the log is not called right.
 printf '[Altro]\r\n240101;1300;OZ2XYW;1;59;002;59;002;;JO65FR;44;;N;N;\r\n' | cat good.edi - >after.edi
 expect 1 "QSO lines in a section after [QSORecords]" "$tool" --edi after.edi
-check "the lines after [QSORecords] are not told" grep -qx 'velmora-qrb: riga 9: \[Altro\] dopo i QSO: 1 riga che segue non .* letta' err
+check "the lines after [QSORecords] are not told" grep -qx 'velmora-qrb: after.edi: riga 9: \[Altro\] dopo i QSO: 1 riga che segue non .* letta' err
 sed 's/^CQSOs=1;1/CQSOs=1;2147483647/' good.edi >multiplier.edi
 expect 1 "a band multiplier beyond the limit" "$tool" --edi multiplier.edi
 check "the multiplier's limit is not told" grep -q 'non .* un numero da 1 a 1\.000\.000$' err
