@@ -50,9 +50,9 @@ extern "C" void removeTemporaryAndDie(int signal) {
     std::raise(signal);
 }
 
-// Every signal whose default ends the run, so that none leaves the file behind: a
-// SIGXFSZ of `ulimit -f` as well as ^C or ^\. One that was ignored when the tool started
-// (nohup's HUP, the tool's own PIPE) stays ignored.
+// Every signal that ends a run from outside, so that none leaves the file behind: the
+// XFSZ and XCPU of `ulimit` and the timers' as well as ^C or ^\. One that was ignored
+// when the tool started (nohup's HUP, the tool's own PIPE) stays ignored.
 void removeTemporaryOnSignals() {
 #ifdef _WIN32
     std::signal(SIGINT, removeTemporaryAndDie);
@@ -62,7 +62,8 @@ void removeTemporaryOnSignals() {
     if (installed)
         return;
     installed = true;
-    for (const int signal : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGXFSZ, SIGUSR1, SIGUSR2, SIGALRM, SIGPIPE}) {
+    for (const int signal : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE, SIGALRM, SIGUSR1, SIGUSR2, SIGXFSZ, SIGXCPU,
+                             SIGVTALRM, SIGPROF}) {
         struct sigaction was {};
         if (sigaction(signal, nullptr, &was) != 0 || was.sa_handler == SIG_IGN)
             continue;

@@ -125,17 +125,17 @@ private:
 };
 
 /// The file of -o FILE, and of --map. A regular file (or none yet) is written beside
-/// itself under a temporary name (0600, removed by the destructor and when a signal whose
-/// default ends the run arrives: INT, TERM, HUP, QUIT, XFSZ, ALRM, USR1, USR2, PIPE, unless
-/// ignored) and put in its place only by commit(): synced to the disk first, with the old
-/// file's mode and, where the system lets, its owner and group. So a run that fails
-/// halfway leaves FILE as it was, and FILE may be the log being read. The temporary name
-/// is ".", FILE's name, "." and 16 hex digits, ".tmp", FILE's name shortened (between two
-/// characters) where that would pass the folder's longest name. A symbolic link is
-/// followed: its target is replaced, the link stays; links that go round are refused with
-/// the system's cause. A FIFO, a device or anything else that is no regular file is
-/// written through, as it is. The rename gives FILE a new inode: its other hard links keep
-/// the old content.
+/// itself under a temporary name and put in its place only by commit(): synced to the
+/// disk first, with the old file's mode and, where the system lets, its owner and group.
+/// So a run that fails halfway leaves FILE as it was, and FILE may be the log being read.
+/// The temporary file (0600) goes with the destructor, and with a signal that ends the run
+/// from outside (INT, TERM, HUP, QUIT, PIPE, ALRM, USR1, USR2, XFSZ, XCPU, VTALRM, PROF;
+/// one ignored stays ignored). Its name is ".", FILE's name, "." and 16 hex digits, ".tmp",
+/// FILE's name shortened (between two characters) where that would pass the folder's
+/// longest name. A symbolic link is followed: its target is replaced, the link stays;
+/// links that go round are refused with the system's cause. A FIFO, a device or anything
+/// else that is no regular file is written through, as it is. The rename gives FILE a new
+/// inode: its other hard links keep the old content.
 class OutputTarget {
 public:
     OutputTarget() = default;

@@ -109,8 +109,9 @@ cp many.orig many.adi
 fault many.adi 2 0 signal:15 143 "TERM in the middle of --fix" "$tool" --adif many.adi --fix --home JN61 -o many.adi
 fault many.adi 2 0 signal:2 130 "INT in the middle of --fix" "$tool" --adif many.adi --fix --home JN61 -o many.adi
 fault many.adi 2 0 signal:1 129 "HUP in the middle of --fix" "$tool" --adif many.adi --fix --home JN61 -o many.adi
-# every signal that ends a run by default (QUIT, USR1, USR2, ALRM, XFSZ) takes the file along
-for signal in 3:131 10:138 12:140 14:142 25:153; do
+# every other signal that ends a run from outside takes the file along: QUIT, USR1, USR2,
+# ALRM, XCPU, XFSZ, VTALRM, PROF
+for signal in 3:131 10:138 12:140 14:142 24:152 25:153 26:154 27:155; do
     fault many.adi 2 0 "signal:${signal%:*}" "${signal#*:}" "signal ${signal%:*} in the middle of --fix" \
         "$tool" --adif many.adi --fix --home JN61 -o many.adi
 done
