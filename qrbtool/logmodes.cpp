@@ -26,12 +26,15 @@ void tell(const Sink& err, const std::string& text) { err(MessageText(ShownAsTyp
 bool toStandardOutput(const LogOptions& o) { return o.output.empty() || o.output == "-"; }
 
 // Whether -o names the very file that is read, by another path or a link too; for
-// standard input, the file it reads (-o /dev/stdin, /proc/self/fd/0 or its own name).
+// standard input, the regular file it reads (-o /dev/stdin, /proc/self/fd/0 or its own
+// name): a device such as /dev/null or the terminal loses nothing when written.
 bool outputIsInput(const LogOptions& o) {
     if (toStandardOutput(o))
         return false;
-    if (o.input == "-")
-        return SameFile(StandardInputState(), StateOf(o.output));
+    if (o.input == "-") {
+        const FileState in = StandardInputState();
+        return in.regular && SameFile(in, StateOf(o.output));
+    }
     std::error_code ec;
     return std::filesystem::equivalent(FilePath(o.input), FilePath(o.output), ec) && !ec;
 }

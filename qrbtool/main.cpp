@@ -1,9 +1,15 @@
 // velmora-qrb: the window's numbers, and more, for one pair of locators or a stream of them,
 // and the contest and logbook files; the rotator and the map too. Here the command line is
 // read once, by one table of options, and handed to its mode, which checks its arguments.
+#include <cerrno>
 #include <csignal>
 #include <string>
 #include <vector>
+
+#ifndef _WIN32
+#include <fcntl.h>
+#include <unistd.h>
+#endif
 
 #if VELMORA_MAP_PNG
 #include <QString>
@@ -176,9 +182,23 @@ void quietQt(QtMsgType type, const QMessageLogContext&, const QString& text) {
 }
 #endif
 
+// A standard stream the caller closed (>&-) keeps its number taken, by /dev/null opened
+// the wrong way round: the next file or socket would get it, and the rows or messages
+// would go there (into the log read, or to rotctld). Its reads and writes still fail as
+// a closed stream's do.
+void holdClosedStandardStreams() {
+#ifndef _WIN32
+    // in order: with the lower ones open, open() gives the lowest free number, this one
+    for (int fd = 0; fd <= 2; ++fd)
+        if (fcntl(fd, F_GETFD) == -1 && errno == EBADF)
+            (void)!open("/dev/null", (fd == 0 ? O_WRONLY : O_RDONLY) | O_NOCTTY | O_CLOEXEC);
+#endif
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+    holdClosedStandardStreams();
 #if VELMORA_MAP_PNG
     qInstallMessageHandler(quietQt);
 #endif

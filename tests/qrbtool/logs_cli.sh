@@ -192,6 +192,12 @@ check "an empty input is not told as empty" grep -q 'il file \(è\|\xC3\xA8\) vu
 # a closed pipe ends it quietly with 1, as it ends the batch and any filter
 expect 1 "--adif into a closed pipe" bash -c "set -o pipefail; '$tool' --adif many.orig --home JN61 | head -c 1 >/dev/null"
 check "a closed pipe is no error to tell" test ! -s err
+# a closed standard error is no free number for the copy of standard input: the messages
+# would be written into the log being fixed
+printf '<CALL:3>K1A<GRIDSQUARE:4>ZZ99<EOR>\n<CALL:3>K2A<GRIDSQUARE:4>FN31<EOR>\n' >bad.adi
+"$tool" --adif - --fix --home JN61 -o told.adi <bad.adi 2>/dev/null
+expect 3 "--fix from standard input with standard error closed" bash -c "'$tool' --adif - --fix --home JN61 -o untold.adi <bad.adi 2>&-"
+check "a closed standard error changed the fixed log" cmp -s told.adi untold.adi
 expect 2 "--edi twice" "$tool" --edi good.edi --edi wrong.edi
 check "--edi twice is told as --edi and --adif" grep -q 'due volte' err
 
