@@ -2,6 +2,7 @@
 
 #include <QBuffer>
 #include <QFileInfo>
+#include <QImageWriter>
 #include <QSaveFile>
 
 #include <cerrno>
@@ -26,22 +27,34 @@ MapFileProblem causeOf(const QString& path, int error) {
 
 }  // namespace
 
+std::optional<MapFileProblem> EncodeMap(const azmap::MapScene& scene, azmap::MapFormat format, QByteArray& bytes) {
+    bytes.clear();
+    if (format == azmap::MapFormat::Svg) {
+        const std::string svg = azmap::WriteSvg(scene);
+        bytes = QByteArray(svg.data(), static_cast<qsizetype>(svg.size()));
+        return std::nullopt;
+    }
+    const QImage image = Render(scene);
+    // a picture that could not be made is one whose pixels found no memory
+    if (image.isNull())
+        return MapFileProblem{false, "PNG non scritto: " + SystemErrorText(ENOMEM)};
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, "PNG");
+    if (!writer.write(image))
+        return MapFileProblem{false, writer.error() == QImageWriter::UnsupportedFormatError
+                                         ? "PNG non scritto: questo Qt non ha il formato PNG"
+                                         : "PNG non scritto: " + SystemErrorText(ENOMEM)};
+    return std::nullopt;
+}
+
 std::optional<MapFileProblem> WriteMapFile(const azmap::MapScene& scene, const std::string& path) {
     const std::optional<azmap::MapFormat> format = azmap::MapFormatOf(path);
     if (!format)
         return MapFileProblem{true, azmap::kMapNameRefused};
-    // the bytes first, in memory: the PNG's encoder then never meets a full disc, which it
-    // would report on standard error in words of its own
     QByteArray bytes;
-    if (*format == azmap::MapFormat::Svg) {
-        const std::string svg = azmap::WriteSvg(scene);
-        bytes = QByteArray(svg.data(), static_cast<qsizetype>(svg.size()));
-    } else {
-        QBuffer buffer(&bytes);
-        buffer.open(QIODevice::WriteOnly);
-        if (!Render(scene).save(&buffer, "PNG"))
-            return MapFileProblem{false, "PNG non scritto"};
-    }
+    if (std::optional<MapFileProblem> problem = EncodeMap(scene, *format, bytes))
+        return problem;
     const QString name = QString::fromUtf8(path.data(), static_cast<qsizetype>(path.size()));
     if (QFileInfo(name).isDir())
         return MapFileProblem{false, SystemErrorText(EISDIR)};

@@ -73,18 +73,24 @@ std::optional<sun::UtcMoment> momentOf(std::string_view text) {
     return sun::UtcMoment{*date, hours * 3600.0 + minutes * 60.0};
 }
 
-#if VELMORA_MAP_PNG
-// Qt only paints here: what it says of itself (that root has no XDG_RUNTIME_DIR, which
-// font stands in for another) is none of the tool's words. A fatal message still ends the
-// run, and says why.
-void quietQt(QtMsgType type, const QMessageLogContext&, const QString& text) {
-    if (type == QtFatalMsg)
-        Fail(kExitRefused, text.toStdString());
+// The map's bytes through the atomic writer of -o: a failure leaves an old map as it
+// was, and the name is the bytes typed, whatever their encoding.
+bool writeFile(const std::string& path, std::string_view bytes) {
+    OutputTarget target;
+    std::string ignored;
+    if (target.open(path, ignored)) {
+        target.write(bytes);  // a failed write is commit's to tell
+        if (target.commit(ignored))
+            return true;
+    }
+    Fail(kExitRefused, ShownAsTyped(path) + ": " + SystemErrorText(target.cause()));
+    return false;
 }
 
-// The map file, through the writer the window's "Salva immagine..." uses. A PNG needs a
-// QGuiApplication for the fonts of the labels: no display is opened, except on Windows,
-// whose own platform is always there.
+#if VELMORA_MAP_PNG
+// A PNG needs a QGuiApplication for the fonts of the labels: no display is opened,
+// except on Windows, whose own platform is always there. The encoding is the one the
+// window's "Salva immagine..." uses.
 bool writeMap(const azmap::MapScene& scene, const std::string& path, Format format) {
 #ifdef _WIN32
     static char name[] = "velmora-qrb";
@@ -94,29 +100,23 @@ bool writeMap(const azmap::MapScene& scene, const std::string& path, Format form
     static char* argv[] = {name, platform, offscreen, nullptr};
 #endif
     static int argc = static_cast<int>(std::size(argv)) - 1;
-    const QtMessageHandler previous = qInstallMessageHandler(quietQt);
     std::optional<QGuiApplication> app;
     if (format == Format::Png)
         app.emplace(argc, argv);
-    const std::optional<mapdraw::MapFileProblem> problem = mapdraw::WriteMapFile(scene, path);
+    QByteArray bytes;
+    const std::optional<mapdraw::MapFileProblem> problem =
+        mapdraw::EncodeMap(scene, format == Format::Png ? azmap::MapFormat::Png : azmap::MapFormat::Svg, bytes);
     app.reset();
-    qInstallMessageHandler(previous);
-    if (problem)
+    if (problem) {
         Fail(kExitRefused, problem->message(ShownAsTyped(path)));
-    return !problem;
+        return false;
+    }
+    return writeFile(path, std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
 }
 #else
-// SVG alone, through the atomic writer of -o
+// SVG alone
 bool writeMap(const azmap::MapScene& scene, const std::string& path, Format) {
-    OutputTarget target;
-    std::string error;
-    if (target.open(path, error)) {
-        target.write(azmap::WriteSvg(scene));  // a failed write is commit's to tell
-        if (target.commit(error))
-            return true;
-    }
-    Fail(kExitRefused, error);
-    return false;
+    return writeFile(path, azmap::WriteSvg(scene));
 }
 #endif
 

@@ -46,6 +46,8 @@ three locators|--map "$work/a.svg" JN61FV FN31PR IO91WM|2|troppi argomenti: IO91
 size without map|--size 300 JN61FV FN31PR|2|--size, --radius e --time vanno con --map
 map and a batch option|--map "$work/a.svg" --tsv JN61FV|2|con --map vanno solo
 map and edi|--edi x.edi --map "$work/a.svg" JN61FV|2|--map non va con --edi o --adif
+size twice|--map "$work/a.svg" --size 300 --size=400 JN61FV|2|--size dato due volte: 400 è il secondo
+radius twice|--map "$work/a.svg" --radius 1500 --radius 2000 JN61FV|2|--radius dato due volte: 2000 è il secondo
 not a locator|--map "$work/a.svg" JN6 FN31PR|1|JN6: Posizione 4: ci vuole una cifra da 0 a 9
 no such folder|--map "$work/no/such/a.svg" JN61FV|1|no/such/a.svg: file inesistente
 png, no such folder|--map "$work/no/such/a.png" JN61FV|1|no/such/a.png: file inesistente
@@ -54,6 +56,33 @@ ROWS
 # the maps written, and nothing else: no temporary file, no folder of a failed write
 left=$(ls -A "$work" | tr '\n' ' ')
 [[ $left == "a.svg b.PNG c.svg err folder.png home.svg n.png n.svg out " ]] || fail "left in the folder: $left"
+
+# A write that fails leaves the old map as it was, and nothing of its own; a name is the
+# bytes typed, in whatever encoding.
+faults=$work/faults
+mkdir -p "$faults" && cp "$work/b.PNG" "$faults/old.png" && cp "$work/a.svg" "$faults/old.svg"
+for old in old.png old.svg; do
+    # the write fails (EFBIG) when XFSZ is ignored, and XFSZ ends the run when it is not
+    (trap '' XFSZ; ulimit -f 1; exec "$qrb" --map "$faults/$old" --size 1000 JN61FV FN31PR) 2>"$work/err"
+    got=$?
+    ((got == 1)) || fail "$old on a full disk: status $got, not 1"
+    # the tool's one line, and nothing of the encoder's or Qt's
+    [[ $(cat "$work/err") == "velmora-qrb: $faults/$old: file troppo grande" ]] ||
+        fail "$old on a full disk: $(head -c 300 "$work/err")"
+    (ulimit -f 1; exec "$qrb" --map "$faults/$old" --size 1000 JN61FV FN31PR) 2>/dev/null
+    got=$?
+    ((got == 153)) || fail "$old beyond ulimit -f: status $got, not 153"
+done
+cmp -s "$faults/old.png" "$work/b.PNG" || fail "a failed write changed the old PNG"
+cmp -s "$faults/old.svg" "$work/a.svg" || fail "a failed write changed the old SVG"
+mkdir "$faults/"$'cartella\xff'
+for name in $'mappa\xff.png' $'mappa\xe8.svg' $'cartella\xff/mappa.png'; do
+    "$qrb" --map "$faults/$name" --size 200 JN61FV 2>"$work/err" || fail "the name $name: $(head -c 300 "$work/err")"
+    [[ -s $faults/$name ]] || fail "no map by the name $name"
+done
+left=$(cd "$faults" && ls -A . $'cartella\xff' | tr '\n' ' ')
+[[ $left == $'.: cartella\xff mappa\xe8.svg mappa\xff.png old.png old.svg  cartella\xff: mappa.png ' ]] ||
+    fail "left in the folder: $left"
 
 head -c 5 "$work/a.svg" | grep -q '<?xml' || fail "a.svg is no XML document"
 if command -v xmllint >/dev/null; then
