@@ -11,6 +11,7 @@
 
 #include "sun/sun.h"
 #include "text/decimal_text.h"
+#include "labels.h"
 #include "land.h"
 #include "projection.h"
 #include "trace.h"
@@ -35,18 +36,24 @@ struct MapStyle {
     Rgb dx{0, 70, 200};
     Rgb shortPath{200, 0, 0};
     Rgb longPath{120, 0, 160};
-    Rgb beam{255, 160, 0};          ///< drawn at beamAlpha over the map
-    std::uint8_t beamAlpha = 90;
+    Rgb beam{225, 105, 0};          ///< the antenna's wedge: its outline,
+    Rgb beamFill{255, 255, 200};    ///< and its fill, drawn at beamAlpha over the map: light
+    std::uint8_t beamAlpha = 80;    ///< on the sea as on the land
+    double beamWidth = 1.5;
     double rimWidth = 1.5;
     double fieldWidth = 0.8;
     double squareWidth = 0.5;
     double ringWidth = 0.8;
     double pathWidth = 2;
-    double tickWidth = 1;           ///< of the bearing scale
+    double tickWidth = 1;           ///< of the bearing scale,
+    double tickPx = 8;              ///< its ticks every 30 degrees this long, the others half
+    double leaderWidth = 0.8;       ///< of the line from a station to its label moved aside
     double dashPx = 8;              ///< of the long path: dashes and gaps this long
     double fieldFontPx = 10;
     double squareFontPx = 9;
     double labelFontPx = 11;        ///< rings, bearings, stations
+    double titleFontPx = 14;        ///< at most: a long title is set smaller to fit
+    double labelGapPx = 3;          ///< between a label and what it names
     double markerPx = 4;            ///< radius of the home and DX markers
     Rgb markerRim{255, 255, 255};   ///< the ring round each marker,
     double markerRimWidth = 1;      ///< in whole pixels
@@ -59,6 +66,10 @@ struct MapStyle {
     double sunPx = 5;                  ///< the disc's radius; the rays reach 5 pixels beyond
 };
 
+/// The look for a picture whose smaller side is factor times kDefaultSidePx: every size
+/// and width times factor (the markers' rims in whole pixels), the colours as they are.
+MapStyle ScaledStyle(double factor);
+
 /// The faces the labels ask for, the first one there first; then any sans-serif face.
 inline constexpr const char* kLabelFaces[] = {"DejaVu Sans", "Liberation Sans", "Arial"};
 
@@ -68,7 +79,8 @@ struct Px {
 };
 
 /// Which text a label is, for its font and colour.
-enum class LabelKind { Field, Square, Ring, Bearing, Home, Dx };
+enum class LabelKind { Field, Square, Ring, Bearing, Home, Dx, Title };
+inline constexpr std::size_t kLabelKinds = 7;
 
 /// How far below a label's point its baseline lies, as a share of the font's size: about
 /// half a capital's height, so that the text's middle is at the point.
@@ -82,6 +94,22 @@ struct MapLabel {
     LabelKind kind;
 };
 
+/// A label and the places it may take, the first free one of them, as PlaceLabels puts
+/// it: the same text and kind at each.
+/// priority:   higher placed first (kPriority... below for the map's own labels).
+/// leaderFrom: a station's marker: from nearPlaces on, the places are aside from it and
+///             a leader line joins the marker's edge (leaderFrom, markerPx) to the label.
+struct LabelOffer {
+    std::vector<MapLabel> places;
+    int priority;
+    std::optional<Px> leaderFrom;
+    std::size_t nearPlaces = 0;
+};
+
+/// The priorities of the map's own labels; another layer's labels choose theirs among them.
+inline constexpr int kPriorityTitle = 100, kPriorityBearing = 90, kPriorityHome = 80, kPriorityDx = 70,
+                     kPriorityRing = 60, kPriorityField = 40, kPrioritySquare = 20;
+
 /// How a kind of label is written.
 struct LabelLook {
     Rgb colour;
@@ -90,6 +118,10 @@ struct LabelLook {
     bool centred;  ///< false: starts at the label's point
 };
 LabelLook LookOf(const MapStyle& style, LabelKind kind);
+
+/// The box a label takes as drawn in look: TextBox round its baseline, TextWidthPx wide,
+/// starting at at.x or centred there.
+LabelBox BoxOf(const MapLabel& label, const LabelLook& look);
 
 /// One picture of the map.
 /// disc:       centre and radius in pixels; everything but the bearing scale and its labels
@@ -107,6 +139,9 @@ LabelLook LookOf(const MapStyle& style, LabelKind kind);
 ///             kCivilTwilightAltitude, and where it is below that: rings each filled
 ///             even-odd, within the disc; both empty without a time.
 /// sun:        the subsolar point, if the view reaches it.
+/// home, dx, moreDx: the markers; a DX beyond the view, or at the antipode, on the rim.
+/// labelOffers, keepClear: every label offered and the areas no label may cover (the
+///             markers); labels and leaders are what PlaceLabels made of them.
 struct MapScene {
     int width = 0, height = 0;
     Px centre{0, 0};
@@ -126,8 +161,18 @@ struct MapScene {
     std::vector<std::vector<Px>> twilight, night;
     std::optional<Px> sun;
     std::optional<Px> home, dx;
+    std::vector<Px> moreDx;
+    std::vector<LabelOffer> labelOffers;
+    std::vector<LabelBox> keepClear;
     std::vector<MapLabel> labels;
+    std::vector<std::pair<Px, Px>> leaders;
 };
+
+/// Places the scene's labels anew from labelOffers and keepClear, with a LabelPlacer over
+/// the whole picture: no label covers another or a kept area, none leaves the picture, a
+/// label with no free place is left out. A layer that adds labels to a built scene adds
+/// its offers (and its markers' areas) and calls this again.
+void PlaceLabels(MapScene& scene);
 
 /// The disc's radius as a share of the picture's smaller side, the rest a margin for the
 /// bearing scale.
@@ -136,9 +181,19 @@ inline constexpr double kDiscShare = 0.45;
 /// The side of a picture that names no size (velmora-qrb's without --size).
 inline constexpr int kDefaultSidePx = 1000;
 
+/// A place on the map and the text beside it (UTF-8).
+struct MapPlace {
+    GeoPoint point;
+    std::string text;
+};
+
 /// What to draw.
 /// home, dx:   classic signs (north and WEST positive); no dx for the map of home alone.
 /// homeText, dxText: the locators written beside the markers (UTF-8).
+/// moreDx:     further DX, each with its marker, label and short path (the long path is
+///             the first DX's alone).
+/// title:      written at the top left (UTF-8), set smaller where it would not fit the
+///             width; none when empty.
 /// radiusKm:   the distance at the rim, 300..kRimKm (values outside are brought inside).
 /// width, height: the picture in pixels; the disc's centre is its middle and its radius
 ///             kDiscShare of the smaller side, the margin outside for the bearing scale.
@@ -155,6 +210,8 @@ struct MapRequest {
     std::string homeText;
     std::optional<GeoPoint> dx;
     std::string dxText;
+    std::vector<MapPlace> moreDx;
+    std::string title;
     double radiusKm = kRimKm;
     int width = kDefaultSidePx, height = kDefaultSidePx;
     double marginPx = 0;

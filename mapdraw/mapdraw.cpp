@@ -166,7 +166,7 @@ private:
     QPainter& p_;
     QSizeF size_;
     QPolygonF polygon_;  // kept between the land's groups, for its storage
-    std::optional<Face> faces_[static_cast<std::size_t>(azmap::LabelKind::Dx) + 1];
+    std::optional<Face> faces_[azmap::kLabelKinds];
 };
 
 }  // namespace

@@ -320,7 +320,8 @@ TEST(Scene, PathsScaleAndLabels) {
     EXPECT_FALSE(close.squareLines.empty());
     EXPECT_TRUE(std::any_of(close.labels.begin(), close.labels.end(), [](const MapLabel& l) { return l.text == "JN61"; }));
     EXPECT_EQ(close.ringRadii.size(), 7u);
-    EXPECT_FALSE(close.dx);  // 6736 km away, beyond the rim
+    ASSERT_TRUE(close.dx);  // 6736 km away, beyond the rim: on it
+    EXPECT_NEAR(std::hypot(close.dx->x - 500, close.dx->y - 500), 450, 1e-6);
     EXPECT_EQ(close.longPath.size(), 1u);
 }
 
