@@ -502,6 +502,11 @@ LabelLook LookOf(const MapStyle& st, LabelKind kind) {
     return {st.text, st.labelFontPx, false, true};
 }
 
+bool AtTheAntipode(GeoPoint home, GeoPoint dx) {
+    const MapPoint at = Projection(home).forward(dx);
+    return std::hypot(at.x, at.y) >= kRimKm - kAntipodeKm;
+}
+
 MapStyle ScaledStyle(double k) {
     MapStyle st;
     for (double* size : {&st.rimWidth, &st.fieldWidth, &st.squareWidth, &st.ringWidth, &st.pathWidth, &st.tickWidth,

@@ -107,7 +107,8 @@ struct LabelOffer {
 };
 
 /// The priorities of the map's own labels; another layer's labels choose theirs among them.
-inline constexpr int kPriorityTitle = 100, kPriorityBearing = 90, kPriorityHome = 80, kPriorityDx = 70,
+/// The bearings come before the title: on a small picture the scale matters more.
+inline constexpr int kPriorityBearing = 100, kPriorityTitle = 90, kPriorityHome = 80, kPriorityDx = 70,
                      kPriorityRing = 60, kPriorityField = 40, kPrioritySquare = 20;
 
 /// How a kind of label is written.
@@ -219,6 +220,10 @@ struct MapRequest {
     double beamWidthDeg = 30;
     std::optional<sun::UtcMoment> nightAt;
 };
+
+/// Whether dx lies so near home's antipode (within 2 km along the sphere) that every
+/// bearing leads there: the map draws it on the rim with no path. Classic signs.
+bool AtTheAntipode(GeoPoint home, GeoPoint dx);
 
 /// The closest view: 300 km from home to the rim.
 inline constexpr double kMinRadiusKm = 300;

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "azmap/drawing.h"
+#include "azmap/labels.h"
 #include "azmap/land.h"
 #include "azmap/projection.h"
 #include "azmap/svg.h"
@@ -14,6 +15,7 @@
 #include "geometry/locator.h"
 #include "geometry/maidenhead.h"
 #include "geometry/qrb.h"
+#include "geometry/window_field.h"
 #include "land_truth.h"
 
 namespace {
@@ -362,5 +364,103 @@ TEST(Svg, TheNightAndTheSunAreNamed) {
     EXPECT_NEAR(std::stod(svg.substr(circle + 12)), at.x, 0.06);
     EXPECT_NEAR(std::stod(svg.substr(svg.find("cy=\"", circle) + 4)), at.y, 0.06);
 }
+
+// --- the labels ---------------------------------------------------------------------
+
+TEST(LabelPlacer, HigherFirstEachInTheFirstFreePlace) {
+    LabelPlacer placer({0, 0, 100, 100});
+    placer.keepClear({40, 40, 60, 60});  // a marker
+    const LabelBox left{10, 10, 50, 20}, right{50, 10, 90, 20}, low{10, 80, 50, 90};
+    const std::size_t late = placer.offer({left, low}, 1);
+    const std::size_t first = placer.offer({left}, 5);
+    const std::size_t touching = placer.offer({right}, 5);  // shares an edge only
+    const std::size_t onMarker = placer.offer({{45, 45, 55, 55}, {30, 30, 50, 50}}, 9);
+    const std::size_t outside = placer.offer({{90, 90, 110, 95}}, 9);
+    const std::size_t nowhere = placer.offer({}, 9);
+    const auto chosen = placer.place();
+    ASSERT_EQ(chosen.size(), 6u);
+    EXPECT_EQ(chosen[first], 0u);
+    EXPECT_EQ(chosen[touching], 0u);
+    EXPECT_EQ(chosen[late], 1u);  // its first place was taken by a label that matters more
+    EXPECT_FALSE(chosen[onMarker]);
+    EXPECT_FALSE(chosen[outside]);
+    EXPECT_FALSE(chosen[nowhere]);
+}
+
+// A print is a window's map grown: every text and line of a picture of 8000 pixels at
+// least 8 times that of 1000 pixels.
+TEST(Scene, TextAndLinesGrowWithThePicture) {
+    const auto svgOf = [](int size) {
+        MapRequest r;
+        r.home = DecodeLocator("JN61FV");
+        r.homeText = "JN61FV";
+        r.dx = DecodeLocator("FN31PR");
+        r.dxText = "FN31PR";
+        r.title = "JN61FV - FN31PR";
+        r.width = r.height = size;
+        return WriteSvg(BuildScene(r));
+    };
+    const std::string small = svgOf(1000), large = svgOf(8000);
+    // the first value of an attribute of the element that holds a text or an attribute
+    const auto valueNear = [](const std::string& svg, const std::string& mark, const char* name) {
+        const std::size_t at = svg.find(mark);
+        const std::size_t start = svg.rfind('<', at);
+        const std::string key = std::string(name) + "=\"";
+        const std::size_t value = svg.find(key, start);
+        EXPECT_LT(value, svg.find('>', start)) << mark;
+        return std::stod(svg.substr(value + key.size()));
+    };
+    for (const char* text : {">0\u00b0</text>", ">FN31PR</text>", ">JN61FV</text>", ">JN61FV - FN31PR</text>", ">JN</text>"})
+        EXPECT_GE(valueNear(large, text, "font-size"), 8 * valueNear(small, text, "font-size")) << text;
+    for (const char* line : {"stroke=\"#c8463c\"", "stroke=\"#1e1e1e\""})  // rings, rim
+        EXPECT_GE(valueNear(large, line, "stroke-width"), 8 * valueNear(small, line, "stroke-width")) << line;
+}
+
+// Where the DX stands when the view does not reach it, or every bearing leads to it.
+struct RimCase {
+    const char* name;
+    const char* dx;
+    double radiusKm;
+    const char* label;  // its label
+    bool onRim, paths;
+};
+const RimCase kRimCases[] = {
+    {"InView", "FN31PR", kRimKm, "FN31PR", false, true},
+    {"BeyondTheCloseView", "FN31PR", 800, "FN31PR 6736 km", true, true},
+    {"TheAntipode", "AE68FC", kRimKm, "AE68FC, antipodo: ogni direzione", true, false},
+    {"TheAntipodeCloseUp", "AE68FC", 2000, "AE68FC, antipodo: ogni direzione", true, false},
+};
+
+class Rim : public ::testing::TestWithParam<RimCase> {};
+
+TEST_P(Rim, TheDxMarkedWithItsName) {
+    const RimCase& c = GetParam();
+    MapRequest r;
+    r.home = DecodeAsTheWindow("JN61FV");
+    r.homeText = "JN61FV";
+    r.dx = DecodeAsTheWindow(c.dx);
+    r.dxText = c.dx;
+    r.radiusKm = c.radiusKm;
+    const MapScene s = BuildScene(r);
+    ASSERT_TRUE(s.dx);
+    const double fromCentre = std::hypot(s.dx->x - s.centre.x, s.dx->y - s.centre.y);
+    if (c.onRim)
+        EXPECT_NEAR(fromCentre, s.radiusPx, 1e-6);
+    else
+        EXPECT_LT(fromCentre, s.radiusPx - 10);
+    if (c.paths) {  // at its bearing, where the short path runs
+        const Projection projection(r.home);
+        const double bearing = BearingDeg(projection.centre(), UnitVector(ToLatLon(*r.dx)));
+        const double drawn = std::atan2(s.dx->x - s.centre.x, s.centre.y - s.dx->y) / kDeg;
+        EXPECT_NEAR(std::remainder(drawn - bearing, 360), 0, 1e-6);
+    }
+    EXPECT_EQ(s.shortPath.empty() && s.longPath.empty(), !c.paths);
+    EXPECT_EQ(AtTheAntipode(r.home, *r.dx), !c.paths);
+    EXPECT_TRUE(std::any_of(s.labels.begin(), s.labels.end(),
+                            [&](const MapLabel& l) { return l.kind == LabelKind::Dx && l.text == c.label; }));
+}
+
+INSTANTIATE_TEST_SUITE_P(Map, Rim, ::testing::ValuesIn(kRimCases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -3,6 +3,7 @@
 // come in the same order, of the same kind, colour and width.
 #include <gtest/gtest.h>
 
+#include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QPaintEngine>
 #include <QPainter>
@@ -18,6 +19,7 @@
 #include "azmap/painter.h"
 #include "azmap/svg.h"
 #include "geometry/locator.h"
+#include "geometry/window_field.h"
 #include "mapdraw/mapdraw.h"
 
 namespace {
@@ -271,6 +273,99 @@ TEST_P(Painters, SameShapesInTheSameOrder) {
 
 INSTANTIATE_TEST_SUITE_P(Map, Painters, ::testing::ValuesIn(kScenes),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// --- the labels as a reader sees them ---------------------------------------------------
+
+// One <text> of the SVG, its box the ink of its text in DejaVu Sans at its size (rounded
+// up to whole pixels, as a painter may), placed as the SVG places it.
+struct SvgText {
+    std::string text;
+    QRectF box;
+};
+
+std::vector<SvgText> svgTexts(const std::string& svg) {
+    const auto attribute = [](const std::string& element, const char* name) {
+        const std::string key = std::string(" ") + name + "=\"";
+        const std::size_t from = element.find(key);
+        if (from == std::string::npos)
+            return std::string();
+        const std::size_t value = from + key.size();
+        return element.substr(value, element.find('"', value) - value);
+    };
+    std::vector<SvgText> texts;
+    for (std::size_t at = svg.find("<text "); at != std::string::npos; at = svg.find("<text ", at + 1)) {
+        const std::size_t open = svg.find('>', at), close = svg.find("</text>", open);
+        const std::string element = svg.substr(at, open - at);
+        std::string text = svg.substr(open + 1, close - open - 1);
+        for (const auto& [entity, c] : {std::pair{"&lt;", "<"}, {"&gt;", ">"}, {"&quot;", "\""}, {"&amp;", "&"}})
+            for (std::size_t e; (e = text.find(entity)) != std::string::npos;)
+                text.replace(e, std::string(entity).size(), c);
+        QFont font(QStringLiteral("DejaVu Sans"));
+        font.setPixelSize(static_cast<int>(std::ceil(std::stod(attribute(element, "font-size")))));
+        font.setBold(attribute(element, "font-weight") == "bold");
+        const QFontMetricsF metrics(font);
+        const QString shown = QString::fromStdString(text);
+        double x = std::stod(attribute(element, "x"));
+        if (attribute(element, "text-anchor") == "middle")
+            x -= metrics.horizontalAdvance(shown) / 2;
+        texts.push_back({text, metrics.tightBoundingRect(shown).translated(x, std::stod(attribute(element, "y")))});
+    }
+    return texts;
+}
+
+struct LabelHome {
+    const char* name;
+    const char* home;
+    const char* dx;
+    const char* title;  // as velmora-qrb writes it by default
+};
+const LabelHome kLabelHomes[] = {
+    {"Europe", "JN61FV", "FN31PR", "JN61FV \u2192 FN31PR: 6736 km, 301\u00b0"},
+    {"NorthAmerica", "FN31PR", "JN61FV", "FN31PR \u2192 JN61FV: 6736 km, 51\u00b0"},
+    {"Japan", "PM95VQ", "FN31PR", "PM95VQ \u2192 FN31PR: 10864 km, 25\u00b0"},
+    {"SouthPacific", "BH52HK", "QF56OD", "BH52HK \u2192 QF56OD: 6131 km, 245\u00b0"},
+};
+
+class Labels : public ::testing::TestWithParam<std::tuple<LabelHome, int, double>> {};
+
+TEST_P(Labels, NoneCoversAnotherNorLeavesThePicture) {
+    const auto& [c, size, radiusKm] = GetParam();
+    MapRequest r;
+    r.home = DecodeAsTheWindow(c.home);
+    r.homeText = c.home;
+    r.dx = DecodeAsTheWindow(c.dx);
+    r.dxText = c.dx;
+    r.title = c.title;
+    r.width = r.height = size;
+    r.radiusKm = radiusKm;
+    const std::vector<SvgText> texts = svgTexts(WriteSvg(BuildScene(r)));
+    const QRectF picture(0, 0, size, size);
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+        EXPECT_TRUE(picture.contains(texts[i].box)) << texts[i].text << " leaves the picture";
+        for (std::size_t j = 0; j < i; ++j)
+            EXPECT_FALSE(texts[i].box.intersects(texts[j].box)) << texts[i].text << " covers " << texts[j].text;
+    }
+    // what matters most is never the label left out, but on the smallest picture
+    const auto shown = [&](const std::string& text) {
+        return std::any_of(texts.begin(), texts.end(), [&](const SvgText& t) { return t.text == text; });
+    };
+    EXPECT_TRUE(shown(c.home));
+    if (size < 1000)
+        return;
+    EXPECT_TRUE(shown(c.title));
+    for (int deg = 0; deg < 360; deg += 30)
+        EXPECT_TRUE(shown(std::to_string(deg) + "\u00b0")) << deg;
+    EXPECT_GT(texts.size(), 40u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Map, Labels,
+                         ::testing::Combine(::testing::ValuesIn(kLabelHomes), ::testing::Values(300, 1000, 8000),
+                                            ::testing::Values(kRimKm, 2000.0)),
+                         [](const auto& info) {
+                             return std::string(std::get<0>(info.param).name) + "At" +
+                                    std::to_string(std::get<1>(info.param)) +
+                                    (std::get<2>(info.param) < kRimKm ? "CloseUp" : "");
+                         });
 
 }  // namespace
 
