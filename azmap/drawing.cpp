@@ -82,6 +82,7 @@ public:
         s_.radiusPx = frame_.radiusPx();
         s_.style = ScaledStyle(pictureScale(request_.width, request_.height));
         landRings();
+        borders();
         night();
         grid();
         stations();
@@ -214,6 +215,22 @@ private:
             for (const MapPoint& q : piece)
                 out.push_back(px(q));
             to.push_back(std::move(out));
+        }
+    }
+
+    // The borders of the land's scale, each edge along its great circle; those whose circle
+    // cannot reach the view are passed by.
+    void borders() {
+        const double view = std::min(lineClamp_ / kEarthRadiusKm, std::numbers::pi);
+        std::vector<MapPoint> km;
+        for (const BorderLine& line : Borders(DetailFor(frame_.radiusKm())).lines) {
+            const double apart = std::acos(std::clamp(Dot(line.capCentre, projection_.centre()), -1.0, 1.0));
+            if (apart - line.capRadius > view)
+                continue;
+            km.assign(1, tracer_.place(line.points[0]));
+            for (std::size_t i = 1; i < line.points.size(); ++i)
+                tracer_.greatCircle(line.points[i - 1], line.points[i], km);
+            addLine(s_.borderLines, km);
         }
     }
 
@@ -511,7 +528,8 @@ MapStyle ScaledStyle(double k) {
     MapStyle st;
     for (double* size : {&st.rimWidth, &st.fieldWidth, &st.squareWidth, &st.ringWidth, &st.pathWidth, &st.tickWidth,
                          &st.tickPx, &st.leaderWidth, &st.dashPx, &st.fieldFontPx, &st.squareFontPx, &st.labelFontPx,
-                         &st.titleFontPx, &st.labelGapPx, &st.markerPx, &st.sunRimWidth, &st.sunPx, &st.beamWidth})
+                         &st.titleFontPx, &st.labelGapPx, &st.markerPx, &st.sunRimWidth, &st.sunPx, &st.beamWidth,
+                         &st.borderWidth})
         *size *= k;
     st.markerRimWidth = std::round(st.markerRimWidth * k);
     return st;

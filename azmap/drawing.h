@@ -28,6 +28,8 @@ struct MapStyle {
     Rgb background{255, 255, 255};  ///< outside the disc, under the bearing scale
     Rgb sea{170, 205, 232};         ///< "azzurro"
     Rgb land{214, 226, 170};        ///< "verde salvia"
+    Rgb border{150, 105, 90};       ///< between countries
+    double borderWidth = 0.5;
     Rgb fieldLine{90, 110, 140};
     Rgb squareLine{150, 165, 185};
     Rgb ring{200, 70, 60};
@@ -131,6 +133,7 @@ LabelBox BoxOf(const MapLabel& label, const LabelLook& look);
 ///             land).
 /// land:       groups of rings, painted in turn, each filled even-odd in the sea's or the
 ///             land's colour; all within the disc.
+/// borderLines: the borders between countries, already cut to the disc.
 /// fieldLines, squareLines: the Maidenhead grid, already cut to the disc.
 /// ringRadii:  the range rings, pixels from the centre.
 /// ticks:      the bearing scale, a pair of ends each.
@@ -154,6 +157,7 @@ struct MapScene {
     };
     bool discIsLand = false;
     std::vector<LandGroup> land;
+    std::vector<std::vector<Px>> borderLines;
     std::vector<std::vector<Px>> fieldLines, squareLines;
     std::vector<double> ringRadii;
     std::vector<std::pair<Px, Px>> ticks;

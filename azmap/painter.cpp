@@ -32,6 +32,10 @@ void WalkScene(const MapScene& s, MapPainter& p) {
         if (!group.rings.empty())
             p.fillRings(group.rings, group.sea ? st.sea : st.land);
 
+    p.layer(Layer::Borders);
+    if (!s.borderLines.empty())
+        p.strokeLines(s.borderLines, {st.border, st.borderWidth});
+
     p.layer(Layer::Night);
     if (!s.twilight.empty())
         p.shade(s.twilight, st.night, st.twilightAlpha, Shade::Twilight);

@@ -15,6 +15,7 @@ namespace velmora::azmap {
 enum class Layer {
     Background,  ///< the picture, and the disc in the sea's (or the land's) colour
     Land,
+    Borders,  ///< between countries
     Night,  ///< the twilight, then the night over it
     Squares,
     Fields,

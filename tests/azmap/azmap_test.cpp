@@ -282,6 +282,52 @@ TEST(Land, BothScalesAreCarried) {
     EXPECT_TRUE(DecodeLand({}).rings.empty());
 }
 
+// Points on a border, at both scales: a border line passes within 2 pixels.
+struct BorderCase {
+    const char* name;
+    LatLon on;
+    double radiusKm;  // the whole Earth at 1:110m, close views at 1:50m
+};
+const BorderCase kBorders[] = {
+    {"BrennerWorld", {47.00, 11.51}, kRimKm},
+    {"BrennerClose", {47.00, 11.51}, 1500},
+    {"FortyNinthParallel", {49.00, -100.0}, 2500},
+    {"KenyaTanzania", {-3.0, 37.72}, kRimKm},
+};
+
+class Border : public ::testing::TestWithParam<BorderCase> {};
+
+TEST_P(Border, ALineThroughIt) {
+    const BorderCase& c = GetParam();
+    MapRequest r;
+    r.home = ToGeoPoint({c.on.lat + 3, c.on.lon + 4});
+    r.radiusKm = c.radiusKm;
+    const MapScene s = BuildScene(r);
+    ASSERT_FALSE(s.borderLines.empty());
+    const Px at = MapFrame(r).toPx(Projection(r.home).forward(UnitVector(c.on)));
+    double nearest = 1e9;
+    for (const auto& line : s.borderLines)
+        for (std::size_t i = 1; i < line.size(); ++i) {
+            const Px a = line[i - 1], b = line[i];
+            const double dx = b.x - a.x, dy = b.y - a.y, len2 = dx * dx + dy * dy;
+            const double t = len2 > 0 ? std::clamp(((at.x - a.x) * dx + (at.y - a.y) * dy) / len2, 0.0, 1.0) : 0;
+            nearest = std::min(nearest, std::hypot(a.x + t * dx - at.x, a.y + t * dy - at.y));
+        }
+    EXPECT_LT(nearest, 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(Map, Border, ::testing::ValuesIn(kBorders),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Border, NoneOverTheOpenSea) {
+    MapRequest r;
+    r.home = ToGeoPoint({-30, -130});  // the South Pacific, 1000 km from any island with a border
+    r.radiusKm = 1000;
+    EXPECT_TRUE(BuildScene(r).borderLines.empty());
+    EXPECT_TRUE(DecodeBorders({}).lines.empty());
+    EXPECT_GT(Borders(LandDetail::Close50m).pointCount, Borders(LandDetail::World110m).pointCount);
+}
+
 // --- the drawing and its SVG ------------------------------------------------------------
 
 TEST(Scene, PathsScaleAndLabels) {
@@ -352,7 +398,7 @@ TEST(Svg, TheNightAndTheSunAreNamed) {
     const std::string svg = WriteSvg(BuildScene(r));
     // the twilight under the night, both under the grid; the Sun among the markers
     const std::size_t twilight = svg.find("<path class=\"twilight\""), night = svg.find("<path class=\"night\"");
-    const std::size_t grid = svg.find("fill=\"none\""), sun = svg.find("<g class=\"sun\">\n");
+    const std::size_t grid = svg.find("fill=\"none\" stroke=\"#5a6e8c\""), sun = svg.find("<g class=\"sun\">\n");
     ASSERT_NE(sun, std::string::npos);
     EXPECT_LT(twilight, night);
     EXPECT_LT(night, grid);

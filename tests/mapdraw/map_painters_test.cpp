@@ -253,9 +253,9 @@ TEST_P(Painters, SameShapesInTheSameOrder) {
 
     Recorder walk;
     WalkScene(scene, walk);
-    const std::vector<Layer> layers{Layer::Background, Layer::Land,  Layer::Night, Layer::Squares,
-                                    Layer::Fields,     Layer::Rings, Layer::Beam,  Layer::Paths,
-                                    Layer::Ticks,      Layer::Markers, Layer::Labels};
+    const std::vector<Layer> layers{Layer::Background, Layer::Land,    Layer::Borders, Layer::Night,
+                                    Layer::Squares,    Layer::Fields,  Layer::Rings,   Layer::Beam,
+                                    Layer::Paths,      Layer::Ticks,   Layer::Markers, Layer::Labels};
     EXPECT_EQ(walk.layers, layers);
     ASSERT_GT(walk.shapes.size(), 50u);
 
