@@ -388,8 +388,7 @@ private:
     }
 
     // The places for a station's label: beside its marker (right, then left; below, then
-    // above), then farther aside, where a leader joins them; nearPlaces are the first.
-    static constexpr std::size_t kNearPlaces = 8;
+    // above), then farther aside, where a leader joins them.
     std::vector<MapLabel> besideMarker(Px m, const std::string& text, LabelKind kind) const {
         const LabelLook look = LookOf(s_.style, kind);
         const double w = widthOf(text, look), f = look.fontPx;
@@ -417,7 +416,7 @@ private:
         s_.home = frame_.centre();
         keepMarkerClear(*s_.home, st.markerPx + st.markerRimWidth);
         if (!request_.homeText.empty())
-            offer(besideMarker(*s_.home, request_.homeText, LabelKind::Home), kPriorityHome, s_.home, kNearPlaces);
+            offer(besideMarker(*s_.home, request_.homeText, LabelKind::Home), kPriorityHome, s_.home);
         if (request_.dx)
             station({*request_.dx, request_.dxText}, true);
         for (const MapPlace& place : request_.moreDx)
@@ -442,8 +441,14 @@ private:
         const Px marker = px(at);
         (first ? s_.dx.emplace(marker) : s_.moreDx.emplace_back(marker));
         keepMarkerClear(marker, st.markerPx + st.markerRimWidth);
-        if (!place.text.empty())
-            offer(besideMarker(marker, text, LabelKind::Dx), kPriorityDx, marker, kNearPlaces);
+        if (!place.text.empty()) {
+            // the name alone where the distance or the antipode's words find no room
+            std::vector<MapLabel> places = besideMarker(marker, text, LabelKind::Dx);
+            if (text != place.text)
+                for (MapLabel& l : besideMarker(marker, place.text, LabelKind::Dx))
+                    places.push_back(std::move(l));
+            offer(std::move(places), kPriorityDx, marker);
+        }
         if (d < 0.5 || antipode)
             return;  // the same place, or every way: no path to draw
         // The short path is the straight line out to the DX. The long one sets out the
@@ -487,9 +492,8 @@ private:
 
     void beam() { s_.beam = BeamWedge(request_); }
 
-    void offer(std::vector<MapLabel> places, int priority, std::optional<Px> leaderFrom = {},
-               std::size_t nearPlaces = 0) {
-        s_.labelOffers.push_back({std::move(places), priority, leaderFrom, nearPlaces});
+    void offer(std::vector<MapLabel> places, int priority, std::optional<Px> leaderFrom = {}) {
+        s_.labelOffers.push_back({std::move(places), priority, leaderFrom});
     }
 
     const MapRequest& request_;
@@ -560,14 +564,14 @@ void PlaceLabels(MapScene& s) {
         const LabelOffer& o = s.labelOffers[i];
         const MapLabel& l = o.places[*chosen[i]];
         s.labels.push_back(l);
-        if (!o.leaderFrom || *chosen[i] < o.nearPlaces)
+        if (!o.leaderFrom)
             continue;
-        // from the marker's edge to the nearest point of the label's box
+        // from the marker's rim to the nearest point of the label's box, if it is aside
         const LabelBox box = BoxOf(l, LookOf(s.style, l.kind));
         const Px m = *o.leaderFrom;
         const Px to{std::clamp(m.x, box.left, box.right), std::clamp(m.y, box.top, box.bottom)};
         const double d = std::hypot(to.x - m.x, to.y - m.y), r = s.style.markerPx + s.style.markerRimWidth;
-        if (d > r)
+        if (d > 1.5 * (s.style.markerPx + s.style.labelGapPx))
             s.leaders.push_back({{m.x + (to.x - m.x) * r / d, m.y + (to.y - m.y) * r / d}, to});
     }
 }

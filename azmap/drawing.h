@@ -97,15 +97,14 @@ struct MapLabel {
 };
 
 /// A label and the places it may take, the first free one of them, as PlaceLabels puts
-/// it: the same text and kind at each.
+/// it; a later place may hold a shorter text of the same kind, for want of room.
 /// priority:   higher placed first (kPriority... below for the map's own labels).
-/// leaderFrom: a station's marker: from nearPlaces on, the places are aside from it and
-///             a leader line joins the marker's edge (leaderFrom, markerPx) to the label.
+/// leaderFrom: a station's marker: a label placed farther from it than 1.5 times
+///             markerPx + labelGapPx is joined to the marker's rim by a leader line.
 struct LabelOffer {
     std::vector<MapLabel> places;
     int priority;
     std::optional<Px> leaderFrom;
-    std::size_t nearPlaces = 0;
 };
 
 /// The priorities of the map's own labels; another layer's labels choose theirs among them.
