@@ -43,6 +43,7 @@ beyond the Sun's dates|--map "$work/a.svg" --time 2201-01-01T00:00Z JN61FV|2|dal
 time without map|--time now JN61FV FN31PR|2|--size, --radius, --time e --title vanno con --map
 no home|--map "$work/a.svg"|2|vuole il locator HOME
 several DX|--map "$work/d.svg" JN61FV FN31PR IO91WM QF56OD|0|-
+the antipode|--map "$work/p.svg" JN61FV AE68FC|0|-
 strict, a title|--map "$work/s.svg" --strict --title "Contest & co" JN61 JN45|0|-
 no title|--map "$work/t.svg" --title "" JN61FV FN31PR|0|-
 strict refuses what it refuses alone|--map "$work/a.svg" --strict JN6IFV|1|JN6IFV: Posizione 4
@@ -57,7 +58,7 @@ a folder by the name|--map "$work/folder.png" JN61FV|1|folder.png: è una cartel
 ROWS
 # the maps written, and nothing else: no temporary file, no folder of a failed write
 left=$(ls -A "$work" | tr '\n' ' ')
-[[ $left == "a.svg b.PNG c.svg d.svg err folder.png home.svg n.png n.svg out s.svg t.svg " ]] || fail "left in the folder: $left"
+[[ $left == "a.svg b.PNG c.svg d.svg err folder.png home.svg n.png n.svg out p.svg s.svg t.svg " ]] || fail "left in the folder: $left"
 
 head -c 5 "$work/a.svg" | grep -q '<?xml' || fail "a.svg is no XML document"
 if command -v xmllint >/dev/null; then
@@ -76,6 +77,8 @@ for dx in FN31PR IO91WM QF56OD; do
 done
 [[ $(grep -o 'M500.0 500.0L' "$work/d.svg" | wc -l) -ge 4 ]] || fail "d.svg has not a path from home to each DX"
 grep -q '>Contest &amp; co</text>' "$work/s.svg" || fail "s.svg has not its own title"
+grep -q '>JN61FV → AE68FC: 20016 km, antipodo: ogni direzione</text>' "$work/p.svg" ||
+    fail "p.svg does not say that every bearing leads to the antipode"
 grep -q '→' "$work/t.svg" && fail "t.svg has a title though --title gave none"
 # the night for other programs to find; none without --time
 for class in night twilight sun; do
