@@ -439,7 +439,10 @@ private:
             text += antipode ? ", antipodo: ogni direzione" : " " + ItalianNumber(std::round(d), 0) + " km";
         }
         const Px marker = px(at);
-        (first ? s_.dx.emplace(marker) : s_.moreDx.emplace_back(marker));
+        if (first)
+            s_.dx = marker;
+        else
+            s_.moreDx.push_back(marker);
         keepMarkerClear(marker, st.markerPx + st.markerRimWidth);
         if (!place.text.empty()) {
             // the name alone where the distance or the antipode's words find no room
@@ -498,12 +501,12 @@ private:
 
     const MapRequest& request_;
     MapFrame frame_;
-    std::vector<double> pathBearings_;  // of the paths drawn, degrees: the ring labels keep off them
     Projection projection_;
     const ProjectedLand& land_;
     double lineClamp_, clip_;
     Tracer tracer_;
     MapScene s_;
+    std::vector<double> pathBearings_;  // of the paths drawn, degrees: the ring labels keep off them
 };
 
 }  // namespace
