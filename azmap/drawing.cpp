@@ -471,19 +471,24 @@ private:
             s_.longPath.push_back(toPx(piece));
     }
 
-    // The title at the top left, else at the bottom left; set smaller to fit the width.
+    // The title across the top, else across the bottom, set smaller to fit the width; where
+    // the bearing scale's 0 and 180 degrees leave no room above or below them (a small
+    // picture), in the corner beside them, smaller again.
     void title() {
         if (request_.title.empty())
             return;
-        MapStyle& st = s_.style;
-        const double pad = 2 * st.labelGapPx;
-        st.titleFontPx = std::min(st.titleFontPx, (request_.width - 2 * pad) / TextWidthPx(request_.title, 1, true));
-        const double f = st.titleFontPx;
-        if (f < 6)
-            return;  // nothing anyone could read
-        offer({{{pad, pad + 0.43 * f}, request_.title, LabelKind::Title},
-               {{pad, request_.height - pad - 0.59 * f}, request_.title, LabelKind::Title}},
-              kPriorityTitle);
+        const MapStyle& st = s_.style;
+        const double pad = 2 * st.labelGapPx, perPx = TextWidthPx(request_.title, 1, true);
+        const double halfWidth = request_.width / 2.0 - widthOf("0\u00b0", LookOf(st, LabelKind::Bearing)) / 2;
+        std::vector<MapLabel> places;
+        for (const double room : {request_.width - 2 * pad, halfWidth - 2 * pad}) {
+            const double f = std::min(st.titleFontPx, room / perPx);
+            if (f < 6)
+                continue;  // nothing anyone could read
+            places.push_back({{pad, pad + 0.43 * f}, request_.title, LabelKind::Title, f});
+            places.push_back({{pad, request_.height - pad - 0.59 * f}, request_.title, LabelKind::Title, f});
+        }
+        offer(std::move(places), kPriorityTitle);
     }
 
     std::vector<Px> toPx(const std::vector<MapPoint>& km) const {
@@ -512,6 +517,13 @@ private:
 }  // namespace
 
 double ClampRadius(double radiusKm) { return std::isnan(radiusKm) ? kRimKm : std::clamp(radiusKm, kMinRadiusKm, kRimKm); }
+
+LabelLook LookOf(const MapStyle& st, const MapLabel& l) {
+    LabelLook look = LookOf(st, l.kind);
+    if (l.fontPx > 0)
+        look.fontPx = l.fontPx;
+    return look;
+}
 
 LabelLook LookOf(const MapStyle& st, LabelKind kind) {
     switch (kind) {
@@ -555,7 +567,7 @@ void PlaceLabels(MapScene& s) {
         std::vector<LabelBox> boxes;
         boxes.reserve(o.places.size());
         for (const MapLabel& l : o.places)
-            boxes.push_back(BoxOf(l, LookOf(s.style, l.kind)));
+            boxes.push_back(BoxOf(l, LookOf(s.style, l)));
         placer.offer(std::move(boxes), o.priority);
     }
     const std::vector<std::optional<std::size_t>> chosen = placer.place();
@@ -570,7 +582,7 @@ void PlaceLabels(MapScene& s) {
         if (!o.leaderFrom)
             continue;
         // from the marker's rim to the nearest point of the label's box, if it is aside
-        const LabelBox box = BoxOf(l, LookOf(s.style, l.kind));
+        const LabelBox box = BoxOf(l, LookOf(s.style, l));
         const Px m = *o.leaderFrom;
         const Px to{std::clamp(m.x, box.left, box.right), std::clamp(m.y, box.top, box.bottom)};
         const double d = std::hypot(to.x - m.x, to.y - m.y), r = s.style.markerPx + s.style.markerRimWidth;

@@ -94,6 +94,7 @@ struct MapLabel {
     Px at;
     std::string text;  ///< UTF-8
     LabelKind kind;
+    double fontPx = 0;  ///< 0: the kind's own size; a title set smaller has its own
 };
 
 /// A label and the places it may take, the first free one of them, as PlaceLabels puts
@@ -120,6 +121,8 @@ struct LabelLook {
     bool centred;  ///< false: starts at the label's point
 };
 LabelLook LookOf(const MapStyle& style, LabelKind kind);
+/// The same for one label: its kind's look, at its own size if it has one.
+LabelLook LookOf(const MapStyle& style, const MapLabel& label);
 
 /// The box a label takes as drawn in look: TextBox round its baseline, TextWidthPx wide,
 /// starting at at.x or centred there.
@@ -196,8 +199,9 @@ struct MapPlace {
 /// homeText, dxText: the locators written beside the markers (UTF-8).
 /// moreDx:     further DX, each with its marker, label and short path (the long path is
 ///             the first DX's alone).
-/// title:      written at the top left (UTF-8), set smaller where it would not fit the
-///             width; none when empty.
+/// title:      written at the top left (UTF-8), else at the bottom left, set smaller
+///             where it would not fit the width, or beside the bearing scale's 0 or 180
+///             degrees where it would not fit above or below them; none when empty.
 /// radiusKm:   the distance at the rim, 300..kRimKm (values outside are brought inside).
 /// width, height: the picture in pixels; the disc's centre is its middle and its radius
 ///             kDiscShare of the smaller side, the margin outside for the bearing scale.

@@ -87,7 +87,7 @@ void WalkScene(const MapScene& s, MapPainter& p) {
     if (!s.leaders.empty())
         p.strokeSegments(s.leaders, {st.text, st.leaderWidth});
     for (const MapLabel& l : s.labels) {
-        const LabelLook look = LookOf(st, l.kind);
+        const LabelLook look = LookOf(st, l);
         p.label(l, look, {l.at.x, l.at.y + kBaselineDrop * look.fontPx});
     }
     p.end();

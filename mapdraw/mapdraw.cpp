@@ -141,9 +141,10 @@ public:
     }
 
     void label(const azmap::MapLabel& l, const azmap::LabelLook& look, Px baseline) override {
-        // one font a kind of label, made once: a map has hundreds of labels
+        // one font a kind of label, made again only for a label of its own size (a title
+        // set smaller): a map has hundreds of labels
         auto& face = faces_[static_cast<std::size_t>(l.kind)];
-        if (!face) {
+        if (!face || face->font.pixelSize() != qRound(look.fontPx)) {
             const QFont font = labelFont(look);
             face.emplace(Face{font, QFontMetricsF(font)});
         }

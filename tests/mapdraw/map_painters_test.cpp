@@ -321,9 +321,9 @@ struct LabelHome {
 };
 const LabelHome kLabelHomes[] = {
     {"Europe", "JN61FV", "FN31PR", "JN61FV \u2192 FN31PR: 6736 km, 301\u00b0"},
-    {"NorthAmerica", "FN31PR", "JN61FV", "FN31PR \u2192 JN61FV: 6736 km, 51\u00b0"},
-    {"Japan", "PM95VQ", "FN31PR", "PM95VQ \u2192 FN31PR: 10864 km, 25\u00b0"},
-    {"SouthPacific", "BH52HK", "QF56OD", "BH52HK \u2192 QF56OD: 6131 km, 245\u00b0"},
+    {"NorthAmerica", "FN31PR", "JN61FV", "FN31PR \u2192 JN61FV: 6736 km, 58\u00b0"},
+    {"Japan", "PM95VQ", "FN31PR", "PM95VQ \u2192 FN31PR: 10793 km, 24\u00b0"},
+    {"SouthPacific", "BH52HK", "QF56OD", "BH52HK \u2192 QF56OD: 6137 km, 241\u00b0"},
 };
 
 class Labels : public ::testing::TestWithParam<std::tuple<LabelHome, int, double>> {};
