@@ -472,8 +472,9 @@ private:
     }
 
     // The title across the top, else across the bottom, set smaller to fit the width; where
-    // the bearing scale's 0 and 180 degrees leave no room above or below them (a small
-    // picture), in the corner beside them, smaller again.
+    // the bearing scale leaves no room above or below its 0 and 180 degrees (a small
+    // picture), in the corner beside them, smaller again; each a fifth smaller once more
+    // where the scale's 330 or 210 degrees reach into the corner.
     void title() {
         if (request_.title.empty())
             return;
@@ -481,13 +482,14 @@ private:
         const double pad = 2 * st.labelGapPx, perPx = TextWidthPx(request_.title, 1, true);
         const double halfWidth = request_.width / 2.0 - widthOf("0\u00b0", LookOf(st, LabelKind::Bearing)) / 2;
         std::vector<MapLabel> places;
-        for (const double room : {request_.width - 2 * pad, halfWidth - 2 * pad}) {
-            const double f = std::min(st.titleFontPx, room / perPx);
-            if (f < 6)
-                continue;  // nothing anyone could read
-            places.push_back({{pad, pad + 0.43 * f}, request_.title, LabelKind::Title, f});
-            places.push_back({{pad, request_.height - pad - 0.59 * f}, request_.title, LabelKind::Title, f});
-        }
+        for (const double room : {request_.width - 2 * pad, halfWidth - 2 * pad})
+            for (const double smaller : {1.0, 0.8}) {
+                const double f = std::min(st.titleFontPx, room / perPx) * smaller;
+                if (f < 6)
+                    continue;  // nothing anyone could read
+                places.push_back({{pad, pad + 0.43 * f}, request_.title, LabelKind::Title, f});
+                places.push_back({{pad, request_.height - pad - 0.59 * f}, request_.title, LabelKind::Title, f});
+            }
         offer(std::move(places), kPriorityTitle);
     }
 

@@ -377,8 +377,10 @@ TEST(Svg, WritesTheSceneAsText) {
     MapRequest r;
     r.home = DecodeLocator("IN80DO");
     r.homeText = "IN80DO<&>";
+    r.title = "a\tb\x01" "c\xff\u00e8";  // a title as typed: what XML refuses is changed
     r.width = r.height = 400;
     const std::string svg = WriteSvg(BuildScene(r));
+    EXPECT_NE(svg.find(">a b c\uFFFD\u00e8</text>"), std::string::npos);
     EXPECT_EQ(svg.rfind("<?xml", 0), 0u);
     EXPECT_NE(svg.find("width=\"400\" height=\"400\""), std::string::npos);
     EXPECT_NE(svg.find("fill-rule=\"evenodd\""), std::string::npos);

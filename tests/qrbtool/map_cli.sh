@@ -62,7 +62,7 @@ left=$(ls -A "$work" | tr '\n' ' ')
 
 head -c 5 "$work/a.svg" | grep -q '<?xml' || fail "a.svg is no XML document"
 if command -v xmllint >/dev/null; then
-    xmllint --noout "$work/a.svg" "$work/c.svg" || fail "the SVG is not well-formed"
+    xmllint --noout "$work/a.svg" "$work/c.svg" "$work/d.svg" "$work/p.svg" "$work/s.svg" || fail "the SVG is not well-formed"
 fi
 if command -v identify >/dev/null; then
     [[ $(identify -format '%m %wx%h' "$work/b.PNG") == "PNG 300x300" ]] || fail "b.PNG is not a 300x300 PNG"
