@@ -5,11 +5,13 @@
 
 #include <QFontMetricsF>
 #include <QGuiApplication>
+#include <QImage>
 #include <QPaintEngine>
 #include <QPainter>
 
 #include <climits>
 #include <cmath>
+#include <numbers>
 #include <cstdio>
 #include <algorithm>
 #include <string>
@@ -273,6 +275,38 @@ TEST_P(Painters, SameShapesInTheSameOrder) {
 
 INSTANTIATE_TEST_SUITE_P(Map, Painters, ::testing::ValuesIn(kScenes),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// The antenna's wedge over the sea and over the land: both lighter inside it than without
+// it, never the muddy mix a warm colour over the blue gives, and its edge a line of its own.
+TEST(Beam, LightOnSeaAndLandAlike) {
+    MapRequest r;
+    r.home = DecodeLocator("JN61FV");
+    r.width = r.height = 600;
+    const QImage without = mapdraw::Render(BuildScene(r));
+    r.beamHeadingDeg = 300;  // the Atlantic, then North America
+    r.beamWidthDeg = 30;
+    const QImage with = mapdraw::Render(BuildScene(r));
+    const MapStyle style;
+    const auto near = [](QRgb p, Rgb c) { return std::hypot(qRed(p) - c.r, qGreen(p) - c.g, qBlue(p) - c.b) < 4; };
+    int sea = 0, land = 0;
+    for (int k = 20; k < 90; ++k)
+        for (const double off : {-10.0, 0.0, 10.0}) {
+            const double a = (300 + off) * std::numbers::pi / 180, d = 270 * k / 100.0;
+            const int x = static_cast<int>(300 + d * std::sin(a)), y = static_cast<int>(300 - d * std::cos(a));
+            const QRgb was = without.pixel(x, y), is = with.pixel(x, y);
+            if (!near(was, style.sea) && !near(was, style.land))
+                continue;  // a line or a label
+            (near(was, style.sea) ? sea : land)++;
+            EXPECT_GT(qGray(is), qGray(was) + 5) << x << ", " << y;
+        }
+    EXPECT_GT(sea, 20);
+    EXPECT_GT(land, 20);
+    // the wedge's edge, halfway out
+    const double a = 285 * std::numbers::pi / 180;
+    const QRgb edge = with.pixel(static_cast<int>(std::lround(300 + 135 * std::sin(a))),
+                                 static_cast<int>(std::lround(300 - 135 * std::cos(a))));
+    EXPECT_TRUE(near(edge, style.beam) || qRed(edge) > qBlue(edge) + 100) << std::hex << edge;
+}
 
 // --- the labels as a reader sees them ---------------------------------------------------
 
