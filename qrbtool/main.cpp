@@ -62,11 +62,11 @@ const OptionDef kOptions[] = {
     {{nullptr, "--json", nullptr}, kComputing | kSun | kCall,
      "JSON Lines: un oggetto JSON per riga, con le chiavi di --tsv",
      [](Options& o, Value) { chooseFormat(o, OutputFormat::Json); }},
-    {{nullptr, "--strict", nullptr}, kPairs,
+    {{nullptr, "--strict", nullptr}, kPairs | kMap,
      "solo locator validi di 2, 4, 6, 8 o 10 caratteri, calcolati dal\n"
      "centro del quadrato; senza, i locator sono letti come li legge la\n"
      "finestra, con un avviso per chi non \xC3\xA8 un locator di 4 o 6 caratteri",
-     [](Options& o, Value) { o.pairs.strict = true; }},
+     [](Options& o, Value) { o.pairs.strict = o.map.strict = true; }},
     {{nullptr, "--quiet", nullptr}, kPairs, "nessun avviso (gli errori restano)",
      [](Options& o, Value) { o.pairs.quiet = true; }},
     {{nullptr, "--home", "HOME"}, kComputing,
@@ -104,6 +104,10 @@ const OptionDef kOptions[] = {
      "con --map, la notte pi\xC3\xB9 scura e il crepuscolo civile la met\xC3\xA0 a\n"
      "quell'istante, AAAA-MM-GGTHH:MMZ in UTC o now, e il Sole allo zenit",
      [](Options& o, Value v) { o.map.time = v; }},
+    {{nullptr, "--title", "TESTO"}, kMap,
+     "con --map, il titolo in alto; senza, casa e ogni DX con la\n"
+     "distanza e l'azimut (--title \"\" per nessuno)",
+     [](Options& o, Value v) { o.map.title = v; }},
     {{"-o", nullptr, "FILE"}, kLogs,
      "scrive in FILE (- per lo standard output); FILE \xC3\xA8 sostituito solo\n"
      "a lavoro finito, e con --fix pu\xC3\xB2 essere il log stesso",

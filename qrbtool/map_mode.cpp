@@ -124,13 +124,22 @@ bool writeMap(const azmap::MapScene& scene, const std::string& path, Format) {
 
 bool MapWritesPng() { return VELMORA_MAP_PNG; }
 
+std::string DefaultMapTitle(const std::string& homeText, GeoPoint home,
+                            const std::vector<std::pair<std::string, GeoPoint>>& dx) {
+    std::string title = homeText;
+    for (std::size_t i = 0; i < dx.size(); ++i) {
+        const Row row = ComputeRow(home, dx[i].second);
+        title += (i == 0 ? " \xE2\x86\x92 " : "; ") + dx[i].first + ": " + ItalianNumber(row.qrb.Qrb, 0) + " km, " +
+                 (azmap::AtTheAntipode(home, dx[i].second) ? "antipodo: ogni direzione"
+                                                           : ItalianNumber(row.qrb.LocalAzi, 0) + "\xC2\xB0");
+    }
+    return title;
+}
+
 int RunMap(const MapOptions& o, const std::vector<std::string>& arguments) {
     if (arguments.empty())
-        return Usage("--map vuole il locator HOME (e quello DX)");
-    if (arguments.size() > 2)
-        return Usage("troppi argomenti: " + Printable(arguments[2]));
+        return Usage("--map vuole il locator HOME (e quelli DX)");
     const std::string& home = arguments[0];
-    const std::string* dx = arguments.size() == 2 ? &arguments[1] : nullptr;
     azmap::MapRequest request;
     const Format format = formatOf(o.file);
     if (format == Format::Unknown)
@@ -167,12 +176,21 @@ int RunMap(const MapOptions& o, const std::vector<std::string>& arguments) {
     for (const std::string& text : arguments)
         if (const LocatorParse parse = ParseLocator(text); !parse)
             return Fail(kExitRefused, Printable(text) + ": " + LocatorErrorText(parse.error));
-    request.home = DecodeAsTheWindow(home);
+    const auto point = [&](const std::string& text) {
+        return o.strict ? ToGeoPoint(ParseLocator(text).square->centre) : DecodeAsTheWindow(text);
+    };
+    request.home = point(home);
     request.homeText = UpperAscii(home);
-    if (dx) {
-        request.dx = DecodeAsTheWindow(*dx);
-        request.dxText = UpperAscii(*dx);
+    std::vector<std::pair<std::string, GeoPoint>> dx;
+    for (std::size_t i = 1; i < arguments.size(); ++i)
+        dx.emplace_back(UpperAscii(arguments[i]), point(arguments[i]));
+    if (!dx.empty()) {
+        request.dx = dx[0].second;
+        request.dxText = dx[0].first;
     }
+    for (std::size_t i = 1; i < dx.size(); ++i)
+        request.moreDx.push_back({dx[i].second, dx[i].first});
+    request.title = o.title ? *o.title : DefaultMapTitle(request.homeText, request.home, dx);
     return writeMap(azmap::BuildScene(request), o.file, format) ? kExitOk : kExitRefused;
 }
 

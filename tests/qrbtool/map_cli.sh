@@ -40,10 +40,15 @@ hour 24|--map "$work/a.svg" --time 2027-01-04T24:00Z JN61FV|2|ci vuole l'ora UTC
 not now|--map "$work/a.svg" --time NOW JN61FV|2|--time NOW: ci vuole
 no such day|--map "$work/a.svg" --time 2027-02-29T12:00Z JN61FV|2|--time 2027-02-29T12:00Z: ci vuole una data che esiste, dal 1800-01-01 al 2200-12-31
 beyond the Sun's dates|--map "$work/a.svg" --time 2201-01-01T00:00Z JN61FV|2|dal 1800-01-01 al 2200-12-31
-time without map|--time now JN61FV FN31PR|2|--size, --radius e --time vanno con --map
+time without map|--time now JN61FV FN31PR|2|--size, --radius, --time e --title vanno con --map
 no home|--map "$work/a.svg"|2|vuole il locator HOME
-three locators|--map "$work/a.svg" JN61FV FN31PR IO91WM|2|troppi argomenti: IO91WM
-size without map|--size 300 JN61FV FN31PR|2|--size, --radius e --time vanno con --map
+several DX|--map "$work/d.svg" JN61FV FN31PR IO91WM QF56OD|0|-
+the antipode|--map "$work/p.svg" JN61FV AE68FC|0|-
+strict, a title|--map "$work/s.svg" --strict --title "Contest & co" JN61 JN45|0|-
+no title|--map "$work/t.svg" --title "" JN61FV FN31PR|0|-
+strict refuses what it refuses alone|--map "$work/a.svg" --strict JN6IFV|1|JN6IFV: Posizione 4
+title without map|--title x JN61FV FN31PR|2|--title vanno con --map
+size without map|--size 300 JN61FV FN31PR|2|--size, --radius, --time e --title vanno con --map
 map and a batch option|--map "$work/a.svg" --tsv JN61FV|2|con --map vanno solo
 map and edi|--edi x.edi --map "$work/a.svg" JN61FV|2|--map non va con --edi o --adif
 size twice|--map "$work/a.svg" --size 300 --size=400 JN61FV|2|--size dato due volte: 400 è il secondo
@@ -55,7 +60,7 @@ a folder by the name|--map "$work/folder.png" JN61FV|1|folder.png: è una cartel
 ROWS
 # the maps written, and nothing else: no temporary file, no folder of a failed write
 left=$(ls -A "$work" | tr '\n' ' ')
-[[ $left == "a.svg b.PNG c.svg err folder.png home.svg n.png n.svg out " ]] || fail "left in the folder: $left"
+[[ $left == "a.svg b.PNG c.svg d.svg err folder.png home.svg n.png n.svg out p.svg s.svg t.svg " ]] || fail "left in the folder: $left"
 
 # A write that fails leaves the old map as it was, and nothing of its own; a name is the
 # bytes typed, in whatever encoding.
@@ -86,12 +91,24 @@ left=$(cd "$faults" && ls -A . $'cartella\xff' | tr '\n' ' ')
 
 head -c 5 "$work/a.svg" | grep -q '<?xml' || fail "a.svg is no XML document"
 if command -v xmllint >/dev/null; then
-    xmllint --noout "$work/a.svg" "$work/c.svg" || fail "the SVG is not well-formed"
+    xmllint --noout "$work/a.svg" "$work/c.svg" "$work/d.svg" "$work/p.svg" "$work/s.svg" || fail "the SVG is not well-formed"
 fi
 if command -v identify >/dev/null; then
     [[ $(identify -format '%m %wx%h' "$work/b.PNG") == "PNG 300x300" ]] || fail "b.PNG is not a 300x300 PNG"
 fi
 grep -q 'FN31PR</text>' "$work/a.svg" || fail "the DX is not named on the map"
+# the title: home, each DX with the window's distance and bearing; --title's own, escaped
+grep -q '>JN61FV → FN31PR: 6736 km, 301°</text>' "$work/a.svg" || fail "a.svg has not the default title"
+grep -q '>JN61FV → FN31PR: 6736 km, 301°; IO91WM: 1433 km, 323°; QF56OD: 16324 km, 89°</text>' "$work/d.svg" ||
+    fail "d.svg has not the title of every DX"
+for dx in FN31PR IO91WM QF56OD; do
+    grep -q ">$dx</text>" "$work/d.svg" || fail "d.svg does not name $dx"
+done
+[[ $(grep -o 'M500.0 500.0L' "$work/d.svg" | wc -l) -ge 4 ]] || fail "d.svg has not a path from home to each DX"
+grep -q '>Contest &amp; co</text>' "$work/s.svg" || fail "s.svg has not its own title"
+grep -q '>JN61FV → AE68FC: 20016 km, antipodo: ogni direzione</text>' "$work/p.svg" ||
+    fail "p.svg does not say that every bearing leads to the antipode"
+grep -q '→' "$work/t.svg" && fail "t.svg has a title though --title gave none"
 # the night for other programs to find; none without --time
 for class in night twilight sun; do
     grep -q "class=\"$class\"" "$work/n.svg" || fail "no class=\"$class\" in n.svg"
