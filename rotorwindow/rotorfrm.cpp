@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTime>
 #include <cmath>
 
 #include "mainwindow/qrbmdl/qrbmdl.h"
@@ -14,6 +15,7 @@
 #include "rotator/turning.h"
 #include "rotorwindow/compass.h"
 #include "rotorwindow/rotorlink.h"
+#include "text/printable.h"
 
 namespace velmora {
 namespace {
@@ -70,7 +72,8 @@ RotoreFrm::RotoreFrm(QWidget* parent, rotator::Timeouts timeouts) : QWidget(pare
 
     createControls();
     setPair(std::nullopt);
-    setStatus(QStringLiteral("Non collegato"));
+    setStatus(offsetProblem_.isEmpty() ? QStringLiteral("Non collegato")
+                                       : QStringLiteral("Non collegato. ") + offsetProblem_);
     if (parent)
         move(parent->frameGeometry().topRight() + QPoint(8, 0));
     else
@@ -105,6 +108,7 @@ void RotoreFrm::createControls() {
     Posizione = placed(new QLabel(QStringLiteral("---"), this), "Posizione", 2040, 600, 3435, 495);
     Posizione->setFont(DesignFont(QStringLiteral("Arial"), 18, true));
     Posizione->setAccessibleName(QStringLiteral("Posizione del rotore"));
+    Posizione->setToolTip(QStringLiteral("Dove punta l'antenna: la lettura del rotore meno l'offset antenna"));
     Direzioni = placed(new QLabel(this), "Direzioni", 2040, 1155, 3435, 495);
     Direzioni->setWordWrap(true);
     Label2 = placed(new QLabel(QStringLiteral("Offset &antenna:"), this), "Label2", 2040, 1800, 1440, 255);
@@ -114,8 +118,9 @@ void RotoreFrm::createControls() {
     Offset->setDecimals(1);
     Offset->setSingleStep(1);
     Offset->setSuffix(QStringLiteral("\u00b0"));
-    Offset->setValue(kept.value(offsetKey(), 0.0).toDouble());
-    Offset->setToolTip(QStringLiteral("Gradi aggiunti a ogni direzione inviata al rotore"));
+    readOffset(kept);
+    Offset->setToolTip(QStringLiteral("Gradi aggiunti a ogni direzione inviata al rotore; la posizione mostrata "
+                                      "\u00e8 la lettura del rotore meno l'offset"));
     Offset->setAccessibleName(QStringLiteral("Offset antenna"));
     Label2->setBuddy(Offset);
     connect(Offset, &QDoubleSpinBox::valueChanged, this, &RotoreFrm::Offset_Change);
@@ -145,14 +150,31 @@ void RotoreFrm::createControls() {
     setTabOrder(Parcheggia, Offset);
 }
 
-void RotoreFrm::setPair(const std::optional<PairResults>& pair) {
+void RotoreFrm::readOffset(const QSettings& kept) {
+    const QVariant value = kept.value(offsetKey(), 0.0);
+    bool ok = false;
+    const double offset = value.toDouble(&ok);
+    if (ok && std::isfinite(offset) && offset >= Offset->minimum() && offset <= Offset->maximum()) {
+        Offset->setValue(offset);
+        return;
+    }
+    // a hand-edited file, or one from elsewhere: a wrong offset would aim every turn wrong
+    Offset->setValue(0);
+    UserSettings().setValue(offsetKey(), 0.0);
+    offsetProblem_ = QStringLiteral("L'offset salvato (%1) non \u00e8 un numero da -180 a 180: riportato a %2")
+                         .arg(QString::fromStdString(Printable(value.toString().toStdString())), degrees(0));
+}
+
+void RotoreFrm::setPair(const std::optional<PairResults>& pair, const QString& home, const QString& dx) {
     shortPath_.reset();
     if (pair && HasWgs84Bearings(pair->wgs84))
         shortPath_ = pair->wgs84.LocalAzi;
-    if (shortPath_)
-        Direzioni->setText(QStringLiteral("Percorso corto %1, lungo %2")
-                               .arg(degrees(rotator::AimBearing(*shortPath_, false, 0)),
-                                    degrees(rotator::AimBearing(*shortPath_, true, 0))));
+    const QString shortText = shortPath_ ? degrees(rotator::AimBearing(*shortPath_, false, 0)) : QString();
+    const QString longText = shortPath_ ? degrees(rotator::AimBearing(*shortPath_, true, 0)) : QString();
+    if (shortPath_ && !home.isEmpty() && !dx.isEmpty())
+        Direzioni->setText(QStringLiteral("%1 \u2192 %2: corto %3, lungo %4").arg(home, dx, shortText, longText));
+    else if (shortPath_)
+        Direzioni->setText(QStringLiteral("Percorso corto %1, lungo %2").arg(shortText, longText));
     else
         Direzioni->setText(pair ? noDirectionText()
                                 : QStringLiteral("Nessun calcolo: calcola prima il QRB nella finestra principale"));
@@ -160,6 +182,9 @@ void RotoreFrm::setPair(const std::optional<PairResults>& pair) {
 }
 
 void RotoreFrm::enableCommands() {
+    // Qt hands the focus of a control it disables to the next one, the offset's box, where
+    // the next key would change a kept setting: it goes to the button that acts now instead
+    QWidget* const focused = focusWidget();
     const bool open = state_ == State::Open;
     Collega->setEnabled(state_ == State::Closed);
     Scollega->setEnabled(state_ != State::Closed);  // also to give up a connection that hangs
@@ -168,6 +193,8 @@ void RotoreFrm::enableCommands() {
     PercorsoLungo->setEnabled(open && shortPath_);
     Ferma->setEnabled(open);
     Parcheggia->setEnabled(open);
+    if (focused && !focused->isEnabled())
+        (Collega->isEnabled() ? Collega : Scollega)->setFocus();
 }
 
 void RotoreFrm::setStatus(const QString& text) {
@@ -181,16 +208,23 @@ void RotoreFrm::Collega_Click() {
         setStatus(QStringLiteral("Indirizzo non valido: ") + QString::fromStdString(parsed.problem));
         return;
     }
-    UserSettings().setValue(addressKey(), Indirizzo->text().trimmed());
+    connecting_ = Indirizzo->text().trimmed();  // kept as the default once it connects
+    closing_ = false;
+    Bussola->setStale(false);
+    Bussola->setAzimuth(std::nullopt);
+    Posizione->setText(QStringLiteral("---"));
+    Posizione->setEnabled(true);
     state_ = State::Opening;
     enableCommands();
     setStatus(QStringLiteral("Collegamento a %1...").arg(QString::fromStdString(rotator::AddressText(*parsed.address))));
     const QString host = QString::fromStdString(parsed.address->host);
     const int port = parsed.address->port;
+    link_->cancel = false;  // here, not on the link's thread: a Scollega right after this must hold
     QMetaObject::invokeMethod(link_, [link = link_, host, port] { link->open(host, port); }, Qt::QueuedConnection);
 }
 
 void RotoreFrm::Scollega_Click() {
+    closing_ = true;
     link_->cancel = true;  // a connect or a reply still awaited gives up now
     QMetaObject::invokeMethod(
         link_, [link = link_] { link->close(QStringLiteral("Scollegato")); }, Qt::QueuedConnection);
@@ -200,9 +234,11 @@ void RotoreFrm::turnTo(bool longPath) {
     if (!shortPath_ || state_ != State::Open)
         return;
     const double bearing = rotator::AimBearing(*shortPath_, longPath, Offset->value());
-    shownTarget_ = bearing;
+    shownTarget_ = rotator::AimBearing(*shortPath_, longPath, 0);
+    bearingSent_ = bearing;
     sent_.reset();
-    Bussola->setTarget(bearing);
+    parking_ = false;
+    Bussola->setTarget(shownTarget_);
     QMetaObject::invokeMethod(link_, [link = link_, bearing] { link->turn(bearing); }, Qt::QueuedConnection);
 }
 
@@ -211,10 +247,12 @@ void RotoreFrm::PercorsoCorto_Click() { turnTo(false); }
 void RotoreFrm::PercorsoLungo_Click() { turnTo(true); }
 
 void RotoreFrm::Ferma_Click() {
+    parkAsked_ = false;
     QMetaObject::invokeMethod(link_, [link = link_] { link->stop(); }, Qt::QueuedConnection);
 }
 
 void RotoreFrm::Parcheggia_Click() {
+    parkAsked_ = true;
     QMetaObject::invokeMethod(link_, [link = link_] { link->park(); }, Qt::QueuedConnection);
 }
 
@@ -224,23 +262,33 @@ void RotoreFrm::link_Opened(const QString& text) {
     if (state_ != State::Opening)
         return;
     state_ = State::Open;
+    UserSettings().setValue(addressKey(), connecting_);
     enableCommands();
     setStatus(text);
     emit connectionChanged(true);
 }
 
+double RotoreFrm::heading(double reading) const { return ShownBearing(reading - Offset->value()); }
+
 void RotoreFrm::link_Position(double azimuth) {
     if (state_ != State::Open)
         return;
-    const double shown = ShownBearing(azimuth);
+    const double shown = heading(azimuth);
     Bussola->setAzimuth(shown);
     Posizione->setText(degrees(shown));
     Posizione->setAccessibleDescription(Posizione->text());
+    readAt_ = QTime::currentTime();
     if (sent_ && rotator::HasArrived(azimuth, *sent_)) {
         sent_.reset();
         Bussola->setTarget(std::nullopt);
-        setStatus(QStringLiteral("Raggiunto %1").arg(degrees(shownTarget_)));
+        setStatus(QStringLiteral("%1: %2").arg(QString::fromUtf8(rotator::kArrivedWord), degrees(shownTarget_)));
     }
+    // a park has no target to arrive at: it has ended when the rotator stops moving
+    if (parking_ && lastReading_ && std::fabs(*lastReading_ - azimuth) < 0.05) {
+        parking_ = false;
+        setStatus(QStringLiteral("Parcheggiato: %1").arg(degrees(shown)));
+    }
+    lastReading_ = azimuth;
     emit positionChanged(shown);
 }
 
@@ -249,10 +297,21 @@ void RotoreFrm::link_Done(const QString& text, double sent) {
         return;
     if (std::isfinite(sent)) {
         sent_ = sent;
-    } else {  // stopped or parking: no longer on the way to the bearing
-        sent_.reset();
-        Bussola->setTarget(std::nullopt);
+        QStringList notes;
+        if (bearingSent_ != shownTarget_)
+            notes << QStringLiteral("rotore %1").arg(degrees(bearingSent_));
+        if (sent != bearingSent_)
+            notes << QStringLiteral("inviato %1").arg(degrees(sent));
+        setStatus(QStringLiteral("In rotazione verso %1").arg(degrees(shownTarget_)) +
+                  (notes.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(notes.join(QStringLiteral(", ")))));
+        return;
     }
+    // stopped or parking: no longer on the way to the bearing
+    sent_.reset();
+    Bussola->setTarget(std::nullopt);
+    parking_ = parkAsked_;
+    parkAsked_ = false;
+    lastReading_.reset();
     setStatus(text);
 }
 
@@ -266,13 +325,23 @@ void RotoreFrm::link_Refused(const QString& text) {
 
 void RotoreFrm::link_Closed(const QString& text) {
     const bool wasOpen = state_ == State::Open;
+    const bool dropped = wasOpen && !closing_ && Bussola->azimuth();
+    closing_ = false;
     state_ = State::Closed;
     sent_.reset();
+    parking_ = false;
+    lastReading_.reset();
     Bussola->setTarget(std::nullopt);
-    Bussola->setAzimuth(std::nullopt);
-    Posizione->setText(QStringLiteral("---"));
+    if (dropped) {  // where the antenna was last seen is still worth knowing, as such
+        Bussola->setStale(true);
+        Posizione->setEnabled(false);
+    } else {
+        Bussola->setAzimuth(std::nullopt);
+        Posizione->setText(QStringLiteral("---"));
+    }
     enableCommands();
-    setStatus(text);
+    setStatus(dropped ? text + QStringLiteral("; ultima posizione letta alle %1").arg(readAt_.toString(QStringLiteral("HH:mm:ss")))
+                      : text);
     if (wasOpen)
         emit connectionChanged(false);
 }
