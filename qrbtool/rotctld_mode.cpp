@@ -55,7 +55,7 @@ public:
     // Where the rotator is now: on a terminal, one line rewritten in place.
     void position(const std::string& text) {
         if (live_)
-            out_.write("\r\x1b[K" + text);
+            out_.rewriteLine(text);
     }
     // The position's line ends before anything else is said.
     void endPosition() {
