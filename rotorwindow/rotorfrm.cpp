@@ -5,6 +5,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTime>
+#include <algorithm>
 #include <cmath>
 
 #include "mainwindow/qrbmdl/qrbmdl.h"
@@ -22,6 +23,7 @@ namespace {
 
 constexpr int kClientWidth = 5535;
 constexpr int kClientHeight = 3735;
+constexpr int kCompassSide = 1800;
 
 QString addressKey() { return SettingsKey(kRotorGroup, "indirizzo"); }
 QString offsetKey() { return SettingsKey(kRotorGroup, "offset"); }
@@ -56,9 +58,10 @@ RotoreFrm::RotoreFrm(QWidget* parent, rotator::Timeouts timeouts) : QWidget(pare
     setWindowTitle(QStringLiteral("Rotore"));
     // a window of its own, owned by the main window: kept above it, also while that is on top
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
-                   Qt::WindowMinimizeButtonHint | Qt::MSWindowsFixedSizeDialogHint);
+                   Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint);
     setFont(DefaultDesignFont());
-    setFixedSize(TwipsToPixels(kClientWidth), TwipsToPixels(kClientHeight));
+    setMinimumSize(TwipsToPixels(kClientWidth), TwipsToPixels(kClientHeight));
+    resize(minimumSize());
 
     link_ = new RotorLink(timeouts);
     link_->moveToThread(&thread_);
@@ -104,7 +107,7 @@ void RotoreFrm::createControls() {
     Scollega = button(this, "Scollega", QStringLiteral("&Scollega"), 4500, 120, 975, 315);
     connect(Scollega, &QPushButton::clicked, this, &RotoreFrm::Scollega_Click);
 
-    Bussola = placed(new Compass(this), "Bussola", 120, 600, 1800, 1800);
+    Bussola = placed(new Compass(this), "Bussola", 120, 600, kCompassSide, kCompassSide);
     Posizione = placed(new QLabel(QStringLiteral("---"), this), "Posizione", 2040, 600, 3435, 495);
     Posizione->setFont(DesignFont(QStringLiteral("Arial"), 18, true));
     Posizione->setAccessibleName(QStringLiteral("Posizione del rotore"));
@@ -124,6 +127,15 @@ void RotoreFrm::createControls() {
     Offset->setAccessibleName(QStringLiteral("Offset antenna"));
     Label2->setBuddy(Offset);
     connect(Offset, &QDoubleSpinBox::valueChanged, this, &RotoreFrm::Offset_Change);
+    Label3 = placed(new QLabel(QStringLiteral("&Vai a:"), this), "Label3", 2040, 2220, 1440, 255);
+    VaiA = placed(new QLineEdit(this), "VaiA", 3540, 2175, 1215, 315);
+    VaiA->setAccessibleName(QStringLiteral("Vai a un azimut"));
+    VaiA->setToolTip(QStringLiteral("Dove far puntare l'antenna, in gradi da 0 a 360 (l'offset \u00e8 aggiunto): "
+                                    "Invio per girare"));
+    Label3->setBuddy(VaiA);
+    connect(VaiA, &QLineEdit::returnPressed, this, &RotoreFrm::VaiA_Enter);
+    Vai = button(this, "Vai", QStringLiteral("Vai"), 4815, 2175, 660, 315);
+    connect(Vai, &QPushButton::clicked, this, &RotoreFrm::VaiA_Enter);
 
     PercorsoCorto = button(this, "PercorsoCorto", QStringLiteral("Percorso c&orto"), 120, 2550, 1260, 375);
     connect(PercorsoCorto, &QPushButton::clicked, this, &RotoreFrm::PercorsoCorto_Click);
@@ -148,6 +160,37 @@ void RotoreFrm::createControls() {
     setTabOrder(PercorsoLungo, Ferma);
     setTabOrder(Ferma, Parcheggia);
     setTabOrder(Parcheggia, Offset);
+    setTabOrder(Offset, VaiA);
+    setTabOrder(VaiA, Vai);
+
+    for (QWidget* w : {static_cast<QWidget*>(Posizione), static_cast<QWidget*>(Direzioni),
+                       static_cast<QWidget*>(Label2), static_cast<QWidget*>(Offset), static_cast<QWidget*>(Label3),
+                       static_cast<QWidget*>(VaiA), static_cast<QWidget*>(Vai)})
+        placed_.push_back({w, w->geometry(), Follows::Right});
+    for (QWidget* w : {PercorsoCorto, PercorsoLungo, Ferma, Parcheggia})
+        placed_.push_back({w, w->geometry(), Follows::Down});
+    placed_.push_back({Stato, Stato->geometry(), Follows::Down});
+    placed_.push_back({Bussola, Bussola->geometry(), Follows::Grows});
+}
+
+void RotoreFrm::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    const int grow = std::max(0, std::min(width() - minimumWidth(), height() - minimumHeight()));
+    const int wider = std::max(0, width() - minimumWidth());
+    for (const Placed& p : placed_) {
+        QRect r = p.design;
+        switch (p.follows) {
+        case Follows::Nothing: break;
+        case Follows::Right: r.translate(grow, 0); break;
+        case Follows::Down:
+            r.translate(0, grow);
+            if (p.widget == Stato)
+                r.setWidth(r.width() + wider);
+            break;
+        case Follows::Grows: r.setSize(r.size() + QSize(grow, grow)); break;
+        }
+        p.widget->setGeometry(r);
+    }
 }
 
 void RotoreFrm::readOffset(const QSettings& kept) {
@@ -193,6 +236,8 @@ void RotoreFrm::enableCommands() {
     PercorsoLungo->setEnabled(open && shortPath_);
     Ferma->setEnabled(open);
     Parcheggia->setEnabled(open);
+    VaiA->setEnabled(open);
+    Vai->setEnabled(open);
     if (focused && !focused->isEnabled())
         (Collega->isEnabled() ? Collega : Scollega)->setFocus();
 }
@@ -231,10 +276,28 @@ void RotoreFrm::Scollega_Click() {
 }
 
 void RotoreFrm::turnTo(bool longPath) {
-    if (!shortPath_ || state_ != State::Open)
+    if (shortPath_)
+        turnToHeading(rotator::AimBearing(*shortPath_, longPath, 0));
+}
+
+void RotoreFrm::VaiA_Enter() {
+    if (state_ != State::Open)
         return;
-    const double bearing = rotator::AimBearing(*shortPath_, longPath, Offset->value());
-    shownTarget_ = rotator::AimBearing(*shortPath_, longPath, 0);
+    // an Italian types a comma; a dot, as in the tool's numbers, is read as well
+    bool ok = false;
+    const double heading = VaiA->text().trimmed().replace(QLatin1Char(','), QLatin1Char('.')).toDouble(&ok);
+    if (!ok || !std::isfinite(heading) || heading < 0 || heading > 360) {
+        setStatus(QStringLiteral("Vai a: serve un azimut da 0 a 360 gradi"));
+        return;
+    }
+    turnToHeading(ShownBearing(heading));
+}
+
+void RotoreFrm::turnToHeading(double heading) {
+    if (state_ != State::Open)
+        return;
+    const double bearing = rotator::AimBearing(heading, false, Offset->value());
+    shownTarget_ = heading;
     bearingSent_ = bearing;
     sent_.reset();
     parking_ = false;

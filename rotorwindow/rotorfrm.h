@@ -7,6 +7,7 @@
 #include <QTime>
 #include <QWidget>
 #include <optional>
+#include <vector>
 
 #include "geodesic/pair.h"
 #include "rotator/client.h"
@@ -46,12 +47,19 @@ signals:
     /// On connecting, and when the connection ends (by the user or not).
     void connectionChanged(bool connected);
 
+protected:
+    /// The compass takes the room the user gives the window, square; the controls beside
+    /// and below it move aside.
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
     void createControls();
     void readOffset(const QSettings& kept);
     void enableCommands();
     void setStatus(const QString& text);
     void turnTo(bool longPath);
+    // heading: where the antenna is to point, degrees as shown; the offset is added here
+    void turnToHeading(double heading);
 
     void Collega_Click();
     void Scollega_Click();
@@ -60,6 +68,7 @@ private:
     void Ferma_Click();
     void Parcheggia_Click();
     void Offset_Change();
+    void VaiA_Enter();
 
     void link_Opened(const QString& text);
     void link_Position(double azimuth);
@@ -98,6 +107,18 @@ private:
     QPushButton* Ferma = nullptr;  // "&Ferma": S
     QPushButton* Parcheggia = nullptr;  // "&Parcheggia": K
     QLabel* Stato = nullptr;  // the status line
+    QLabel* Label3 = nullptr;  // "&Vai a:"
+    QLineEdit* VaiA = nullptr;  // an azimuth typed, turned to on Enter
+    QPushButton* Vai = nullptr;  // "Vai": the same as Enter in VaiA
+
+    // Where each control sits at the window's design size, and how it follows a larger one.
+    enum class Follows { Nothing, Right, Down, Grows };
+    struct Placed {
+        QWidget* widget;
+        QRect design;
+        Follows follows;
+    };
+    std::vector<Placed> placed_;
 };
 
 }  // namespace velmora

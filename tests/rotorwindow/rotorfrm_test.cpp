@@ -132,6 +132,9 @@ private slots:
     void scollegaRightAfterCollegaHolds();
     void aParkEndsWhenTheRotatorStops();
     void anAddressThatNeverConnectedIsNotKept();
+    void turnsToATypedAzimuth_data();
+    void turnsToATypedAzimuth();
+    void theCompassGrowsWithTheWindow();
     void aKeptOffsetThatCannotBeIsReplaced_data();
     void aKeptOffsetThatCannotBeIsReplaced();
 
@@ -546,6 +549,67 @@ void RotoreFrmTest::anAddressThatNeverConnectedIsNotKept() {
     }
     RotoreFrm again;
     QCOMPARE(Control<QLineEdit>(&again, "Indirizzo")->text(), QStringLiteral("localhost:4533"));
+}
+
+void RotoreFrmTest::turnsToATypedAzimuth_data() {
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("sent");  // empty: nothing sent
+    QTest::addColumn<QString>("says");
+    QTest::newRow("with a comma") << "45,5" << "+P 50.5 0" << QString::fromUtf8("Arrivato: 45,5\u00b0");
+    QTest::newRow("with a dot") << "45.5" << "+P 50.5 0" << QString::fromUtf8("Arrivato: 45,5\u00b0");
+    QTest::newRow("north as 360") << "360" << "+P 5.0 0" << QString::fromUtf8("Arrivato: 0,0\u00b0");
+    QTest::newRow("beyond a turn") << "400" << "" << "Vai a: serve un azimut da 0 a 360 gradi";
+    QTest::newRow("no number") << "nord" << "" << "Vai a: serve un azimut da 0 a 360 gradi";
+}
+
+void RotoreFrmTest::turnsToATypedAzimuth() {
+    QFETCH(QString, typed);
+    QFETCH(QString, sent);
+    QFETCH(QString, says);
+    Follower rotator;
+    RotoreFrm w;
+    w.show();
+    auto* offset = Control<QDoubleSpinBox>(&w, "Offset");
+    offset->setFocus();
+    QTest::keyClick(offset, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(offset, QStringLiteral("5"));
+    typeAddress(&w, local(rotator.server().port()));
+    click(&w, "Collega");
+    QTRY_VERIFY_WITH_TIMEOUT(status(&w).startsWith(QStringLiteral("Collegato")), kAnswerMs);
+    auto* field = Control<QLineEdit>(&w, "VaiA");
+    QTest::keyClick(&w, Qt::Key_V, Qt::AltModifier);  // its label's key
+    QCOMPARE(QApplication::focusWidget(), field);
+    QTest::keyClicks(field, typed);
+    QTest::keyClick(field, Qt::Key_Return);
+    QTRY_COMPARE_WITH_TIMEOUT(status(&w), says, kAnswerMs);
+    bool anyTurn = false;
+    for (const std::string& line : rotator.server().received())
+        anyTurn |= line.rfind("+P ", 0) == 0;
+    QCOMPARE(anyTurn, !sent.isEmpty());
+    if (!sent.isEmpty()) {
+        const std::vector<std::string> received = rotator.server().received();
+        QVERIFY(std::find(received.begin(), received.end(), sent.toStdString()) != received.end());
+    }
+    w.close();
+}
+
+void RotoreFrmTest::theCompassGrowsWithTheWindow() {
+    RotoreFrm w;
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    auto* compass = Control<Compass>(&w, "Bussola");
+    const QRect small = compass->geometry();
+    const QSize more(300, 200);
+    w.resize(w.minimumSize() + more);
+    QTRY_COMPARE(w.size(), w.minimumSize() + more);
+    QCOMPARE(compass->size(), small.size() + QSize(200, 200));  // square, as large as the room allows
+    const char* others[] = {"Posizione", "Direzioni", "Offset", "VaiA", "PercorsoCorto", "Parcheggia", "Stato"};
+    for (const char* name : others) {
+        const QRect r = Control<QWidget>(&w, name)->geometry();
+        QVERIFY2(!r.intersects(compass->geometry()), name);
+        QVERIFY2(w.rect().contains(r), name);
+    }
+    w.close();
 }
 
 void RotoreFrmTest::aKeptOffsetThatCannotBeIsReplaced_data() {
