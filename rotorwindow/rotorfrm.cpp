@@ -1,6 +1,11 @@
 #include "rotorfrm.h"
 
+#include <QCursor>
+#include <QDialog>
+#include <QDialogButtonBox>
 #include <QDoubleSpinBox>
+#include <QFormLayout>
+#include <QMenu>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -22,10 +27,47 @@ namespace velmora {
 namespace {
 
 constexpr int kClientWidth = 5535;
-constexpr int kClientHeight = 3735;
+constexpr int kClientHeight = 4185;
 constexpr int kCompassSide = 1800;
 
 QString addressKey() { return SettingsKey(kRotorGroup, "indirizzo"); }
+QString presetKey(int index, const char* what) {
+    return SettingsKey(kRotorGroup, qPrintable(QStringLiteral("preset%1_%2").arg(index + 1).arg(QLatin1String(what))));
+}
+
+// An azimuth as an Italian types it, with a comma, or with a dot as the tool's numbers
+// have it: 0..360, folded as shown. Nothing for anything else.
+std::optional<double> typedAzimuth(const QString& text) {
+    bool ok = false;
+    const double d = QString(text).trimmed().replace(QLatin1Char(','), QLatin1Char('.')).toDouble(&ok);
+    if (!ok || !std::isfinite(d) || d < 0 || d > 360)
+        return std::nullopt;
+    return ShownBearing(d);
+}
+
+// The editor of a preset: its name and azimuth, both empty to clear it. False when given up.
+bool editPreset(QWidget* parent, int index, QString& name, QString& azimuth) {
+    QDialog box(parent);
+    box.setObjectName(QStringLiteral("PresetFrm"));
+    box.setWindowTitle(QStringLiteral("Preset %1").arg(index + 1));
+    auto* form = new QFormLayout(&box);
+    auto* nameField = Named(new QLineEdit(name, &box), "Nome");
+    nameField->setMaxLength(24);
+    auto* azimuthField = Named(new QLineEdit(azimuth, &box), "Azimut");
+    azimuthField->setToolTip(QStringLiteral("Dove punta l'antenna, in gradi da 0 a 360"));
+    form->addRow(QStringLiteral("&Nome:"), nameField);
+    form->addRow(QStringLiteral("&Azimut:"), azimuthField);
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &box);
+    buttons->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("Annulla"));
+    form->addRow(buttons);
+    QObject::connect(buttons, &QDialogButtonBox::accepted, &box, &QDialog::accept);
+    QObject::connect(buttons, &QDialogButtonBox::rejected, &box, &QDialog::reject);
+    if (box.exec() != QDialog::Accepted)
+        return false;
+    name = nameField->text().trimmed();
+    azimuth = azimuthField->text().trimmed();
+    return true;
+}
 QString offsetKey() { return SettingsKey(kRotorGroup, "offset"); }
 
 // The rotator room's reason as a sentence of its own, the tool's words.
@@ -146,7 +188,25 @@ void RotoreFrm::createControls() {
     Parcheggia = button(this, "Parcheggia", QStringLiteral("&Parcheggia"), 4170, 2550, 1305, 375);
     connect(Parcheggia, &QPushButton::clicked, this, &RotoreFrm::Parcheggia_Click);
 
-    Stato = placed(new QLabel(this), "Stato", 120, 3060, 5355, 555);
+    const int presetLeft[kPresets] = {120, 1470, 2820, 4170};
+    const int presetWidth[kPresets] = {1260, 1260, 1260, 1305};
+    for (int i = 0; i < kPresets; ++i) {
+        const QByteArray name = QStringLiteral("Preset%1").arg(i + 1).toLatin1();
+        Preset_[i] = button(this, name.constData(), QString(), presetLeft[i], 3000, presetWidth[i], 375);
+        Preset_[i]->setContextMenuPolicy(Qt::CustomContextMenu);
+        connect(Preset_[i], &QPushButton::clicked, this, [this, i] { Preset_Click(i); });
+        connect(Preset_[i], &QWidget::customContextMenuRequested, this, [this, i] {
+            QMenu menu(this);
+            menu.addAction(QStringLiteral("&Modifica..."), this, [this, i] { Preset_Edit(i); });
+            menu.exec(QCursor::pos());
+        });
+        const QVariant heading = kept.value(presetKey(i, "azimut"));
+        presets_[i].name = kept.value(presetKey(i, "nome")).toString();
+        presets_[i].heading = heading.isValid() ? typedAzimuth(heading.toString()) : std::nullopt;
+        showPreset(i);
+    }
+
+    Stato = placed(new QLabel(this), "Stato", 120, 3510, 5355, 555);
     Stato->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     Stato->setWordWrap(true);
     Stato->setTextFormat(Qt::PlainText);
@@ -162,12 +222,15 @@ void RotoreFrm::createControls() {
     setTabOrder(Parcheggia, Offset);
     setTabOrder(Offset, VaiA);
     setTabOrder(VaiA, Vai);
+    setTabOrder(Vai, Preset_[0]);
+    for (int i = 1; i < kPresets; ++i)
+        setTabOrder(Preset_[i - 1], Preset_[i]);
 
     for (QWidget* w : {static_cast<QWidget*>(Posizione), static_cast<QWidget*>(Direzioni),
                        static_cast<QWidget*>(Label2), static_cast<QWidget*>(Offset), static_cast<QWidget*>(Label3),
                        static_cast<QWidget*>(VaiA), static_cast<QWidget*>(Vai)})
         placed_.push_back({w, w->geometry(), Follows::Right});
-    for (QWidget* w : {PercorsoCorto, PercorsoLungo, Ferma, Parcheggia})
+    for (QWidget* w : {PercorsoCorto, PercorsoLungo, Ferma, Parcheggia, Preset_[0], Preset_[1], Preset_[2], Preset_[3]})
         placed_.push_back({w, w->geometry(), Follows::Down});
     placed_.push_back({Stato, Stato->geometry(), Follows::Down});
     placed_.push_back({Bussola, Bussola->geometry(), Follows::Grows});
@@ -283,14 +346,55 @@ void RotoreFrm::turnTo(bool longPath) {
 void RotoreFrm::VaiA_Enter() {
     if (state_ != State::Open)
         return;
-    // an Italian types a comma; a dot, as in the tool's numbers, is read as well
-    bool ok = false;
-    const double heading = VaiA->text().trimmed().replace(QLatin1Char(','), QLatin1Char('.')).toDouble(&ok);
-    if (!ok || !std::isfinite(heading) || heading < 0 || heading > 360) {
+    if (const std::optional<double> heading = typedAzimuth(VaiA->text()))
+        turnToHeading(*heading);
+    else
         setStatus(QStringLiteral("Vai a: serve un azimut da 0 a 360 gradi"));
+}
+
+void RotoreFrm::showPreset(int index) {
+    const Preset& p = presets_[index];
+    const bool set = p.heading.has_value();
+    Preset_[index]->setText(QStringLiteral("&%1 %2").arg(index + 1).arg(set ? p.name : QStringLiteral("libero")));
+    Preset_[index]->setToolTip(set ? QStringLiteral("Gira l'antenna a %1 (tasto destro: modifica)").arg(degrees(*p.heading))
+                                   : QStringLiteral("Preset libero: un clic per dargli nome e azimut"));
+    Preset_[index]->setAccessibleDescription(Preset_[index]->toolTip());
+}
+
+void RotoreFrm::Preset_Click(int index) {
+    if (!presets_[index].heading) {
+        Preset_Edit(index);
         return;
     }
-    turnToHeading(ShownBearing(heading));
+    if (state_ != State::Open) {
+        setStatus(QStringLiteral("Non collegato: \"Collega\" prima di girare a %1").arg(presets_[index].name));
+        return;
+    }
+    turnToHeading(*presets_[index].heading);
+}
+
+void RotoreFrm::Preset_Edit(int index) {
+    Preset& p = presets_[index];
+    QString name = p.name;
+    // a new preset starts from where the antenna points, the likeliest direction to keep
+    const std::optional<double> start = p.heading ? p.heading : Bussola->azimuth();
+    QString azimuth = start ? QString::fromStdString(rotator::DegreesText(*start)).chopped(1) : QString();
+    if (!editPreset(this, index, name, azimuth))
+        return;
+    QSettings kept = UserSettings();
+    if (name.isEmpty() && azimuth.isEmpty()) {
+        p = {};
+        kept.remove(presetKey(index, "nome"));
+        kept.remove(presetKey(index, "azimut"));
+    } else if (const std::optional<double> heading = typedAzimuth(azimuth); heading && !name.isEmpty()) {
+        p = {name, heading};
+        kept.setValue(presetKey(index, "nome"), name);
+        kept.setValue(presetKey(index, "azimut"), *heading);
+    } else {
+        setStatus(QStringLiteral("Preset %1 non cambiato: servono un nome e un azimut da 0 a 360 gradi").arg(index + 1));
+        return;
+    }
+    showPreset(index);
 }
 
 void RotoreFrm::turnToHeading(double heading) {

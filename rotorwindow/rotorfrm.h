@@ -69,6 +69,9 @@ private:
     void Parcheggia_Click();
     void Offset_Change();
     void VaiA_Enter();
+    void Preset_Click(int index);
+    void Preset_Edit(int index);
+    void showPreset(int index);
 
     void link_Opened(const QString& text);
     void link_Position(double azimuth);
@@ -110,6 +113,15 @@ private:
     QLabel* Label3 = nullptr;  // "&Vai a:"
     QLineEdit* VaiA = nullptr;  // an azimuth typed, turned to on Enter
     QPushButton* Vai = nullptr;  // "Vai": the same as Enter in VaiA
+
+    // The user's own directions: a name and the antenna's heading, kept between runs.
+    struct Preset {
+        QString name;
+        std::optional<double> heading;
+    };
+    static constexpr int kPresets = 4;
+    Preset presets_[kPresets];
+    QPushButton* Preset_[kPresets] = {};  // "&1 name" .. "&4 name"; an empty one opens its editor
 
     // Where each control sits at the window's design size, and how it follows a larger one.
     enum class Follows { Nothing, Right, Down, Grows };

@@ -20,6 +20,7 @@
 #include "mainwindow/toolkit/usersettings.h"
 #include "mapwindow/mapcanvas.h"
 #include "mapwindow/mappafrm.h"
+#include "modal_watcher.h"
 #include "rotator/client.h"
 #include "rotorwindow/compass.h"
 #include "rotorwindow/rotorfrm.h"
@@ -135,6 +136,7 @@ private slots:
     void turnsToATypedAzimuth_data();
     void turnsToATypedAzimuth();
     void theCompassGrowsWithTheWindow();
+    void thePresetsAreTheUsersOwn();
     void aKeptOffsetThatCannotBeIsReplaced_data();
     void aKeptOffsetThatCannotBeIsReplaced();
 
@@ -609,6 +611,39 @@ void RotoreFrmTest::theCompassGrowsWithTheWindow() {
         QVERIFY2(!r.intersects(compass->geometry()), name);
         QVERIFY2(w.rect().contains(r), name);
     }
+    w.close();
+}
+
+void RotoreFrmTest::thePresetsAreTheUsersOwn() {
+    Follower rotator;
+    {
+        RotoreFrm w;
+        w.show();
+        auto* first = Control<QPushButton>(&w, "Preset1");
+        QCOMPARE(first->text(), QStringLiteral("&1 libero"));
+        ModalWatcher watcher([](QWidget* box) {
+            QCOMPARE(box->windowTitle(), QStringLiteral("Preset 1"));
+            QTest::keyClicks(Control<QLineEdit>(box, "Nome"), QStringLiteral("JA"));
+            QTest::keyClicks(Control<QLineEdit>(box, "Azimut"), QStringLiteral("35,5"));
+        });
+        QTest::mouseClick(first, Qt::LeftButton);  // an empty preset: its editor
+        QVERIFY(watcher.seen());
+        QCOMPARE(first->text(), QStringLiteral("&1 JA"));
+        QCOMPARE(Control<QPushButton>(&w, "Preset2")->text(), QStringLiteral("&2 libero"));
+        w.close();
+    }
+    RotoreFrm w;  // kept between runs
+    w.show();
+    QCOMPARE(Control<QPushButton>(&w, "Preset1")->text(), QStringLiteral("&1 JA"));
+    typeAddress(&w, local(rotator.server().port()));
+    click(&w, "Collega");
+    QTRY_VERIFY_WITH_TIMEOUT(status(&w).startsWith(QStringLiteral("Collegato")), kAnswerMs);
+    w.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    QTest::keyClick(&w, Qt::Key_1, Qt::AltModifier);
+    QTRY_COMPARE_WITH_TIMEOUT(status(&w), QString::fromUtf8("Arrivato: 35,5\u00b0"), kAnswerMs);
+    const std::vector<std::string> received = rotator.server().received();
+    QVERIFY(std::find(received.begin(), received.end(), "+P 35.5 0") != received.end());
     w.close();
 }
 
