@@ -188,23 +188,7 @@ void RotoreFrm::createControls() {
     Parcheggia = button(this, "Parcheggia", QStringLiteral("&Parcheggia"), 4170, 2550, 1305, 375);
     connect(Parcheggia, &QPushButton::clicked, this, &RotoreFrm::Parcheggia_Click);
 
-    const int presetLeft[kPresets] = {120, 1470, 2820, 4170};
-    const int presetWidth[kPresets] = {1260, 1260, 1260, 1305};
-    for (int i = 0; i < kPresets; ++i) {
-        const QByteArray name = QStringLiteral("Preset%1").arg(i + 1).toLatin1();
-        Preset_[i] = button(this, name.constData(), QString(), presetLeft[i], 3000, presetWidth[i], 375);
-        Preset_[i]->setContextMenuPolicy(Qt::CustomContextMenu);
-        connect(Preset_[i], &QPushButton::clicked, this, [this, i] { Preset_Click(i); });
-        connect(Preset_[i], &QWidget::customContextMenuRequested, this, [this, i] {
-            QMenu menu(this);
-            menu.addAction(QStringLiteral("&Modifica..."), this, [this, i] { Preset_Edit(i); });
-            menu.exec(QCursor::pos());
-        });
-        const QVariant heading = kept.value(presetKey(i, "azimut"));
-        presets_[i].name = kept.value(presetKey(i, "nome")).toString();
-        presets_[i].heading = heading.isValid() ? typedAzimuth(heading.toString()) : std::nullopt;
-        showPreset(i);
-    }
+    createPresets(kept);
 
     Stato = placed(new QLabel(this), "Stato", 120, 3510, 5355, 555);
     Stato->setFrameStyle(QFrame::Panel | QFrame::Sunken);
@@ -226,6 +210,30 @@ void RotoreFrm::createControls() {
     for (int i = 1; i < kPresets; ++i)
         setTabOrder(Preset_[i - 1], Preset_[i]);
 
+    rememberPlaces();
+}
+
+void RotoreFrm::createPresets(const QSettings& kept) {
+    const int presetLeft[kPresets] = {120, 1470, 2820, 4170};
+    const int presetWidth[kPresets] = {1260, 1260, 1260, 1305};
+    for (int i = 0; i < kPresets; ++i) {
+        const QByteArray name = QStringLiteral("Preset%1").arg(i + 1).toLatin1();
+        Preset_[i] = button(this, name.constData(), QString(), presetLeft[i], 3000, presetWidth[i], 375);
+        Preset_[i]->setContextMenuPolicy(Qt::CustomContextMenu);
+        connect(Preset_[i], &QPushButton::clicked, this, [this, i] { Preset_Click(i); });
+        connect(Preset_[i], &QWidget::customContextMenuRequested, this, [this, i] {
+            QMenu menu(this);
+            menu.addAction(QStringLiteral("&Modifica..."), this, [this, i] { Preset_Edit(i); });
+            menu.exec(QCursor::pos());
+        });
+        const QVariant heading = kept.value(presetKey(i, "azimut"));
+        presets_[i].name = kept.value(presetKey(i, "nome")).toString();
+        presets_[i].heading = heading.isValid() ? typedAzimuth(heading.toString()) : std::nullopt;
+        showPreset(i);
+    }
+}
+
+void RotoreFrm::rememberPlaces() {
     for (QWidget* w : {static_cast<QWidget*>(Posizione), static_cast<QWidget*>(Direzioni),
                        static_cast<QWidget*>(Label2), static_cast<QWidget*>(Offset), static_cast<QWidget*>(Label3),
                        static_cast<QWidget*>(VaiA), static_cast<QWidget*>(Vai)})
@@ -243,7 +251,6 @@ void RotoreFrm::resizeEvent(QResizeEvent* event) {
     for (const Placed& p : placed_) {
         QRect r = p.design;
         switch (p.follows) {
-        case Follows::Nothing: break;
         case Follows::Right: r.translate(grow, 0); break;
         case Follows::Down:
             r.translate(0, grow);

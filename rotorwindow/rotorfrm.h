@@ -55,6 +55,8 @@ protected:
 private:
     void createControls();
     void readOffset(const QSettings& kept);
+    void createPresets(const QSettings& kept);
+    void rememberPlaces();
     void enableCommands();
     void setStatus(const QString& text);
     void turnTo(bool longPath);
@@ -124,7 +126,7 @@ private:
     QPushButton* Preset_[kPresets] = {};  // "&1 name" .. "&4 name"; an empty one opens its editor
 
     // Where each control sits at the window's design size, and how it follows a larger one.
-    enum class Follows { Nothing, Right, Down, Grows };
+    enum class Follows { Right, Down, Grows };
     struct Placed {
         QWidget* widget;
         QRect design;
