@@ -362,7 +362,9 @@ void RotoreFrm::VaiA_Enter() {
 void RotoreFrm::showPreset(int index) {
     const Preset& p = presets_[index];
     const bool set = p.heading.has_value();
-    Preset_[index]->setText(QStringLiteral("&%1 %2").arg(index + 1).arg(set ? p.name : QStringLiteral("libero")));
+    // an & of the name's own is no accelerator: the digit is
+    QString name = set ? p.name : QStringLiteral("libero");
+    Preset_[index]->setText(QStringLiteral("&%1 %2").arg(index + 1).arg(name.replace(QLatin1Char('&'), QStringLiteral("&&"))));
     Preset_[index]->setToolTip(set ? QStringLiteral("Gira l'antenna a %1 (tasto destro: modifica)").arg(degrees(*p.heading))
                                    : QStringLiteral("Preset libero: un clic per dargli nome e azimut"));
     Preset_[index]->setAccessibleDescription(Preset_[index]->toolTip());

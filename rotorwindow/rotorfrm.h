@@ -1,5 +1,6 @@
 // The rotator window: turns the antenna through Hamlib's rotctld to the last computation's
-// bearing, short or long path, and shows where it points.
+// bearing, short or long path, to a typed azimuth or to one of the user's presets, and
+// shows where it points.
 #pragma once
 
 #include <QSettings>
