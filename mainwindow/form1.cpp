@@ -337,9 +337,9 @@ void Form1::mnuFileEsci_Click() { Command1_Click(); }
 void Form1::mnuRotore_Click() {
     if (!rotore_) {
         rotore_ = new RotoreFrm(this);
-        rotore_->setPair(lastPair_);
+        rotore_->setPair(lastPair_, lastHomeText_, lastDxText_);
         // the bearings follow each computation; turning stays the user's click
-        connect(this, &Form1::computed, rotore_, [this] { rotore_->setPair(lastPair_); });
+        connect(this, &Form1::computed, rotore_, [this] { rotore_->setPair(lastPair_, lastHomeText_, lastDxText_); });
         linkRotorToMap();
     }
     rotore_->show();

@@ -294,6 +294,12 @@ void Output::flush() {
     buf_.clear();
 }
 
+void Output::rewriteLine(std::string_view text) {
+    flush();
+    if (error_ == 0 && !RewriteLine(to_, text))
+        error_ = errno;
+}
+
 OutputTarget::~OutputTarget() { abandon(); }
 
 bool OutputTarget::open(const std::string& path, std::string& error) {

@@ -104,6 +104,10 @@ public:
     /// Writes the buffer now.
     void flush();
 
+    /// Writes the buffer, then text over the current line of a terminal (RewriteLine),
+    /// checked as every write.
+    void rewriteLine(std::string_view text);
+
     /// Whether a write has failed.
     bool failed() const { return error_ != 0; }
 
