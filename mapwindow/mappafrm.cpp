@@ -47,7 +47,7 @@ MappaFrm::MappaFrm(QWidget* owner) : QWidget(owner, Qt::Window) {
     setWindowTitle(QStringLiteral("Mappa"));
     createControls();
     const QSettings s = UserSettings();
-    resize(s.value(key("dimensione"), kDefaultSize).toSize());
+    resize(kDefaultSize);  // the size the user chose is the placement's to give back
     MapArea->setRadiusKm(s.value(key("raggio"), azmap::kRimKm).toDouble());
     BeamWidth->setValue(s.value(key("fascio"), kDefaultBeamWidth).toInt());
     NotteChk->setChecked(s.value(key("notte"), false).toBool());  // drawn once shown
@@ -180,7 +180,6 @@ QString MappaFrm::saveImage(const QString& path) {
 
 void MappaFrm::keepSettings() const {
     QSettings s = UserSettings();
-    s.setValue(key("dimensione"), size());
     s.setValue(key("raggio"), radiusKm());
     s.setValue(key("fascio"), BeamWidth->value());
     s.setValue(key("notte"), NotteChk->isChecked());

@@ -6,7 +6,6 @@
 #include <QPushButton>
 #include <cmath>
 
-#include "mainwindow/qrbmdl/qrbmdl.h"
 #include "mainwindow/toolkit/toolkit.h"
 #include "mainwindow/toolkit/twips.h"
 #include "mainwindow/toolkit/usersettings.h"
@@ -71,10 +70,6 @@ RotoreFrm::RotoreFrm(QWidget* parent, rotator::Timeouts timeouts) : QWidget(pare
     createControls();
     setPair(std::nullopt);
     setStatus(QStringLiteral("Non collegato"));
-    if (parent)
-        move(parent->frameGeometry().topRight() + QPoint(8, 0));
-    else
-        QRBmdl::CenterForm(this);
 }
 
 RotoreFrm::~RotoreFrm() {

@@ -1,0 +1,217 @@
+#include "windowplacement.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QGuiApplication>
+#include <QLayout>
+#include <QScreen>
+#include <QWidget>
+
+#include <algorithm>
+#include <optional>
+#include <tuple>
+
+#include "usersettings.h"
+
+namespace velmora {
+namespace {
+
+enum class Side { Right, Left, Below, Above };
+constexpr Side kSides[] = {Side::Right, Side::Left, Side::Below, Side::Above};
+
+bool beside(Side s) { return s == Side::Right || s == Side::Left; }
+
+// The part of area on one side of owner, past the gap; empty where there is none.
+QRect sideOf(const QRect& owner, const QRect& area, Side s) {
+    switch (s) {
+    case Side::Right: return QRect(QPoint(owner.right() + 1 + kPlacementGap, area.top()), area.bottomRight());
+    case Side::Left: return QRect(area.topLeft(), QPoint(owner.left() - 1 - kPlacementGap, area.bottom()));
+    case Side::Below: return QRect(QPoint(area.left(), owner.bottom() + 1 + kPlacementGap), area.bottomRight());
+    case Side::Above: return QRect(area.topLeft(), QPoint(area.right(), owner.top() - 1 - kPlacementGap));
+    }
+    return {};
+}
+
+long long areaOf(const QRect& r) { return r.isEmpty() ? 0 : static_cast<long long>(r.width()) * r.height(); }
+
+long long covered(const QRect& r, const std::vector<QRect>& others) {
+    long long sum = 0;
+    for (const QRect& o : others)
+        sum += areaOf(r.intersected(o));
+    return sum;
+}
+
+int clamped(int value, int low, int high) { return std::max(low, std::min(value, high)); }
+
+// Where along a side the window may start: level with the owner, or just past another window.
+std::vector<int> startsAlong(Side s, const QRect& owner, QSize size, const std::vector<QRect>& others) {
+    std::vector<int> starts{beside(s) ? owner.top() : owner.left()};
+    for (const QRect& o : others) {
+        if (beside(s)) {
+            starts.push_back(o.bottom() + 1 + kPlacementGap);
+            starts.push_back(o.top() - kPlacementGap - size.height());
+        } else {
+            starts.push_back(o.right() + 1 + kPlacementGap);
+            starts.push_back(o.left() - kPlacementGap - size.width());
+        }
+    }
+    return starts;
+}
+
+// The frame at a start along a side of the given room, moved along it into the room.
+QRect frameOn(Side s, const QRect& room, QSize size, int start) {
+    QPoint at;
+    if (beside(s)) {
+        at.setX(s == Side::Right ? room.left() : room.right() + 1 - size.width());
+        at.setY(clamped(start, room.top(), room.bottom() + 1 - size.height()));
+    } else {
+        at.setX(clamped(start, room.left(), room.right() + 1 - size.width()));
+        at.setY(s == Side::Below ? room.top() : room.bottom() + 1 - size.height());
+    }
+    return QRect(at, size);
+}
+
+}  // namespace
+
+QRect PlaceBeside(const QRect& owner, QSize wanted, QSize minimum, const QRect& area, const std::vector<QRect>& others) {
+    // the best is the first that keeps the size, then covers the least of the others, then
+    // keeps the most of the size
+    using Score = std::tuple<bool, long long, long long>;
+    std::optional<std::pair<Score, QRect>> best;
+    for (const Side s : kSides) {
+        const QRect room = sideOf(owner, area, s);
+        const QSize size = wanted.boundedTo(room.size());
+        if (room.isEmpty() || size.width() < minimum.width() || size.height() < minimum.height())
+            continue;
+        for (const int start : startsAlong(s, owner, size, others)) {
+            const QRect frame = frameOn(s, room, size, start);
+            const Score score{size != wanted, covered(frame, others), -areaOf(frame)};
+            if (!best || score < best->first)
+                best = {score, frame};
+        }
+    }
+    if (best)
+        return best->second;
+    return KeptInside(QRect(QPoint(owner.right() + 1 + kPlacementGap, owner.top()), wanted), minimum, area);
+}
+
+QRect KeptInside(const QRect& frame, QSize minimum, const QRect& area) {
+    const QSize size = frame.size().boundedTo(area.size()).expandedTo(minimum);
+    const int x = std::max(area.left(), std::min(frame.left(), area.right() + 1 - size.width()));
+    const int y = std::max(area.top(), std::min(frame.top(), area.bottom() + 1 - size.height()));
+    return QRect(QPoint(x, y), size);
+}
+
+namespace {
+
+// The frame's margins as the system draws them around a shown window.
+QMargins frameMargins(const QWidget* w) {
+    const QRect outer = w->frameGeometry(), inner = w->geometry();
+    return {inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
+            outer.bottom() - inner.bottom()};
+}
+
+QScreen* screenOf(const QRect& frame, QWidget* fallback) {
+    QScreen* s = QGuiApplication::screenAt(frame.center());
+    return s ? s : fallback->screen();
+}
+
+// Sits on the window: keeps its place when it hides or goes, and tells the size the user
+// chose from the one the screen forced.
+class Placement : public QObject {
+public:
+    Placement(QWidget* window, QLatin1StringView group, bool resizable, QSize chosen)
+        : QObject(window), window_(window), group_(group), resizable_(resizable), chosen_(chosen) {
+        window->installEventFilter(this);
+    }
+    ~Placement() override {
+        if (shown_)
+            keep();
+    }
+
+    void forced(QSize size) { forced_ = size; }
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched != window_)
+            return false;
+        switch (event->type()) {
+        case QEvent::Show:
+            shown_ = true;
+            place_ = window_->pos();
+            break;
+        case QEvent::Hide:
+            place_ = window_->pos();
+            keep();
+            shown_ = false;
+            break;
+        case QEvent::Move:
+            if (shown_)
+                place_ = window_->pos();
+            break;
+        case QEvent::Resize:
+            // a size other than the one the screen forced is the user's
+            if (shown_ && window_->size() != forced_)
+                chosen_ = window_->size();
+            break;
+        default: break;
+        }
+        return false;
+    }
+
+private:
+    void keep() {
+        QSettings s = UserSettings();
+        s.setValue(SettingsKey(group_, "posizione"), place_);
+        if (resizable_)
+            s.setValue(SettingsKey(group_, "dimensione"), chosen_);
+    }
+
+    QWidget* window_;
+    QLatin1StringView group_;
+    bool resizable_;
+    QSize chosen_;
+    std::optional<QSize> forced_;
+    bool shown_ = false;
+    QPoint place_;
+};
+
+}  // namespace
+
+void PlaceToolWindow(QWidget* window, QWidget* owner, QLatin1StringView group) {
+    if (QLayout* l = window->layout())
+        l->activate();  // a layout of fixed size gives the window its size now
+    const bool resizable = window->minimumSize() != window->maximumSize();
+    const QSettings kept = UserSettings();
+    const QString placeKey = SettingsKey(group, "posizione"), sizeKey = SettingsKey(group, "dimensione");
+    QSize size = window->testAttribute(Qt::WA_Resized) ? window->size() : window->sizeHint();
+    if (resizable && kept.contains(sizeKey))
+        size = kept.value(sizeKey).toSize();
+    size = size.expandedTo(window->minimumSize()).boundedTo(window->maximumSize());
+    auto* placement = new Placement(window, group, resizable, size);
+
+    // a window not yet shown has no frame: the owner's, drawn by the same system, stands for it
+    const QMargins margins = frameMargins(owner);
+    const QSize extra(margins.left() + margins.right(), margins.top() + margins.bottom());
+    const QSize wanted = size + extra, minimum = window->minimumSize().expandedTo(QSize(1, 1)) + extra;
+    QRect frame;
+    if (kept.contains(placeKey)) {
+        const QRect left(kept.value(placeKey).toPoint(), wanted);
+        frame = KeptInside(left, minimum, screenOf(left, owner)->availableGeometry());
+    } else {
+        std::vector<QRect> others;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w != window && w != owner && w->isVisible() && w->parentWidget() == owner)
+                others.push_back(w->frameGeometry());
+        const QRect ownerFrame = owner->frameGeometry();
+        frame = PlaceBeside(ownerFrame, wanted, minimum, screenOf(ownerFrame, owner)->availableGeometry(), others);
+    }
+    const QSize client = frame.size() - extra;
+    if (resizable) {
+        window->resize(client);
+        if (client != size)
+            placement->forced(client);
+    }
+    window->move(frame.topLeft());
+}
+
+}  // namespace velmora
