@@ -137,6 +137,8 @@ public:
         switch (event->type()) {
         case QEvent::Show:
             shown_ = true;
+            if (!settled_)
+                settle();
             place_ = window_->pos();
             break;
         case QEvent::Hide:
@@ -159,6 +161,24 @@ public:
     }
 
 private:
+    // Shown, the window has its own frame, which may be wider than the owner's that stood
+    // for it: what that let stick out of the screen comes back in.
+    void settle() {
+        settled_ = true;
+        const QRect frame = window_->frameGeometry();
+        const QMargins m = frameMargins(window_);
+        const QSize extra(m.left() + m.right(), m.top() + m.bottom());
+        const QRect inside =
+            KeptInside(frame, window_->minimumSize() + extra, screenOf(frame, window_)->availableGeometry());
+        if (inside == frame)
+            return;
+        if (resizable_ && inside.size() != frame.size()) {
+            forced_ = inside.size() - extra;
+            window_->resize(*forced_);
+        }
+        window_->move(inside.topLeft());
+    }
+
     void keep() {
         QSettings s = UserSettings();
         s.setValue(SettingsKey(group_, "posizione"), place_);
@@ -172,6 +192,7 @@ private:
     QSize chosen_;
     std::optional<QSize> forced_;
     bool shown_ = false;
+    bool settled_ = false;
     QPoint place_;
 };
 
