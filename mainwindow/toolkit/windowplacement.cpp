@@ -58,15 +58,27 @@ std::vector<int> startsAlong(Side s, const QRect& owner, QSize size, const std::
     return starts;
 }
 
-// The frame at a start along a side of the given room, moved along it into the room.
-QRect frameOn(Side s, const QRect& room, QSize size, int start) {
+// The frame's size on a side: across it as much of wanted as the room there holds, along
+// it as much as the area holds, never below minimum.
+QSize sizeOn(Side s, const QRect& room, const QRect& area, QSize wanted, QSize minimum) {
+    QSize size = wanted.boundedTo(area.size());
+    if (beside(s))
+        size.setWidth(std::min(size.width(), std::max(room.width(), 0)));
+    else
+        size.setHeight(std::min(size.height(), std::max(room.height(), 0)));
+    return size.expandedTo(minimum);
+}
+
+// The frame on a side, against the owner where the room holds it, else pushed to the
+// area's edge; at a start along the side, moved into the area.
+QRect frameOn(Side s, const QRect& room, const QRect& area, QSize size, int start) {
+    const int lastX = area.right() + 1 - size.width(), lastY = area.bottom() + 1 - size.height();
     QPoint at;
-    if (beside(s)) {
-        at.setX(s == Side::Right ? room.left() : room.right() + 1 - size.width());
-        at.setY(clamped(start, room.top(), room.bottom() + 1 - size.height()));
-    } else {
-        at.setX(clamped(start, room.left(), room.right() + 1 - size.width()));
-        at.setY(s == Side::Below ? room.top() : room.bottom() + 1 - size.height());
+    switch (s) {
+    case Side::Right: at = {clamped(room.left(), area.left(), lastX), clamped(start, area.top(), lastY)}; break;
+    case Side::Left: at = {clamped(room.right() + 1 - size.width(), area.left(), lastX), clamped(start, area.top(), lastY)}; break;
+    case Side::Below: at = {clamped(start, area.left(), lastX), clamped(room.top(), area.top(), lastY)}; break;
+    case Side::Above: at = {clamped(start, area.left(), lastX), clamped(room.bottom() + 1 - size.height(), area.top(), lastY)}; break;
     }
     return QRect(at, size);
 }
@@ -74,25 +86,21 @@ QRect frameOn(Side s, const QRect& room, QSize size, int start) {
 }  // namespace
 
 QRect PlaceBeside(const QRect& owner, QSize wanted, QSize minimum, const QRect& area, const std::vector<QRect>& others) {
-    // the best is the first that keeps the size, then covers the least of the others, then
-    // keeps the most of the size
-    using Score = std::tuple<bool, long long, long long>;
+    // the best covers the least of the owner, then keeps the size, then covers the least of
+    // the others, then keeps the most of the size; the first of equals
+    using Score = std::tuple<long long, bool, long long, long long>;
     std::optional<std::pair<Score, QRect>> best;
     for (const Side s : kSides) {
         const QRect room = sideOf(owner, area, s);
-        const QSize size = wanted.boundedTo(room.size());
-        if (room.isEmpty() || size.width() < minimum.width() || size.height() < minimum.height())
-            continue;
+        const QSize size = sizeOn(s, room, area, wanted, minimum);
         for (const int start : startsAlong(s, owner, size, others)) {
-            const QRect frame = frameOn(s, room, size, start);
-            const Score score{size != wanted, covered(frame, others), -areaOf(frame)};
+            const QRect frame = frameOn(s, room, area, size, start);
+            const Score score{areaOf(frame.intersected(owner)), size != wanted, covered(frame, others), -areaOf(frame)};
             if (!best || score < best->first)
                 best = {score, frame};
         }
     }
-    if (best)
-        return best->second;
-    return KeptInside(QRect(QPoint(owner.right() + 1 + kPlacementGap, owner.top()), wanted), minimum, area);
+    return best->second;
 }
 
 QRect KeptInside(const QRect& frame, QSize minimum, const QRect& area) {

@@ -29,7 +29,7 @@ inline constexpr int kPlacementGap = 8;
 ///                the owner's, or just past one of the others on that side; the full size
 ///                wherever a side has room for it, else shrunk (never below minimum) into
 ///                the side with most room. Where no side has room even at minimum, the
-///                window goes to the owner's right, moved into the area.
+///                side where it covers the least of the owner, pushed to the area's edge.
 QRect PlaceBeside(const QRect& owner, QSize wanted, QSize minimum, const QRect& area,
                   const std::vector<QRect>& others = {});
 
