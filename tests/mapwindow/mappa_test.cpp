@@ -295,9 +295,15 @@ void MappaTest::savesPngAndSvg() {
         {"mappa.jpg", "il nome deve finire in .png o .svg"},
         {"mappa", "il nome deve finire in .png o .svg"},  // as the tool, no ending is added
         {"cartella.svg", "\u00e8 una cartella"},
+#ifndef Q_OS_WIN
+        // a folder that is there, but not the user's to write in, not even root's (Wine
+        // says of it that it is not there)
+        {"/sys/mappa.png", "permesso negato"},
+#endif
     };
     for (const auto& r : refused) {
-        const QString path = out.filePath(QString::fromUtf8(r.name));
+        const QString path = QDir::isAbsolutePath(QString::fromUtf8(r.name)) ? QString::fromUtf8(r.name)
+                                                                          : out.filePath(QString::fromUtf8(r.name));
         QCOMPARE(map->saveImage(path), QDir::toNativeSeparators(path) + QStringLiteral(": ") + QString::fromUtf8(r.cause));
     }
     QCOMPARE(QDir(out.path()).entryList(QDir::Files | QDir::Hidden | QDir::Dirs | QDir::NoDotAndDotDot),
