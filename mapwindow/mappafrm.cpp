@@ -253,8 +253,8 @@ void MappaFrm::NotteChk_Click(bool) { showNight(); }
 void MappaFrm::SaveCmd_Click() {
     // the system's own dialog, as the user knows it; the type chosen in it gives the format
     const QString png = QStringLiteral("Immagine PNG (*.png)"), svg = QStringLiteral("Disegno SVG (*.svg)");
-    const QString folder =
-        UserSettings().value(key("cartella"), QStandardPaths::writableLocation(QStandardPaths::PicturesLocation)).toString();
+    const QString pictures = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
+    const QString folder = UserSettings().value(key("cartella"), pictures).toString();
     QString chosen;
     const QString typed = QFileDialog::getSaveFileName(this, QStringLiteral("Salva immagine"),
                                                        QDir(folder).filePath(QStringLiteral("mappa.png")),

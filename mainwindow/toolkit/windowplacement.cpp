@@ -73,19 +73,22 @@ QSize sizeOn(Side s, const QRect& room, const QRect& area, QSize wanted, QSize m
 // area's edge; at a start along the side, moved into the area.
 QRect frameOn(Side s, const QRect& room, const QRect& area, QSize size, int start) {
     const int lastX = area.right() + 1 - size.width(), lastY = area.bottom() + 1 - size.height();
-    QPoint at;
+    int across = 0;  // x beside, y below or above, before it is moved into the area
     switch (s) {
-    case Side::Right: at = {clamped(room.left(), area.left(), lastX), clamped(start, area.top(), lastY)}; break;
-    case Side::Left: at = {clamped(room.right() + 1 - size.width(), area.left(), lastX), clamped(start, area.top(), lastY)}; break;
-    case Side::Below: at = {clamped(start, area.left(), lastX), clamped(room.top(), area.top(), lastY)}; break;
-    case Side::Above: at = {clamped(start, area.left(), lastX), clamped(room.bottom() + 1 - size.height(), area.top(), lastY)}; break;
+    case Side::Right: across = room.left(); break;
+    case Side::Left: across = room.right() + 1 - size.width(); break;
+    case Side::Below: across = room.top(); break;
+    case Side::Above: across = room.bottom() + 1 - size.height(); break;
     }
-    return QRect(at, size);
+    if (beside(s))
+        return QRect(QPoint(clamped(across, area.left(), lastX), clamped(start, area.top(), lastY)), size);
+    return QRect(QPoint(clamped(start, area.left(), lastX), clamped(across, area.top(), lastY)), size);
 }
 
 }  // namespace
 
-QRect PlaceBeside(const QRect& owner, QSize wanted, QSize minimum, const QRect& area, const std::vector<QRect>& others) {
+QRect PlaceBeside(const QRect& owner, QSize wanted, QSize minimum, const QRect& area,
+                  const std::vector<QRect>& others) {
     // the best covers the least of the owner, then keeps the size, then covers the least of
     // the others, then keeps the most of the size; the first of equals
     using Score = std::tuple<long long, bool, long long, long long>;

@@ -17,8 +17,11 @@ namespace {
 
 // "name: x,y WxH in x,y WxH", for a failure to show where the window went
 QByteArray where(const QWidget* w, const QRect& area) {
-    const auto text = [](const QRect& r) { return QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height()); };
-    return (w->objectName() + QStringLiteral(": ") + text(w->frameGeometry()) + QStringLiteral(" in ") + text(area)).toUtf8();
+    const auto text = [](const QRect& r) {
+        return QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
+    };
+    return (w->objectName() + QStringLiteral(": ") + text(w->frameGeometry()) + QStringLiteral(" in ") + text(area))
+        .toUtf8();
 }
 
 }  // namespace
@@ -67,7 +70,8 @@ void WindowPlacementTest::init() {
 void WindowPlacementTest::cleanup() {
     delete form_;
     form_ = nullptr;
-    QVERIFY2(WindowFixture::openWindows().isEmpty(), qPrintable(WindowFixture::openWindows().join(", ") + " left open"));
+    QVERIFY2(WindowFixture::openWindows().isEmpty(),
+             qPrintable(WindowFixture::openWindows().join(", ") + " left open"));
 }
 
 // the tool's item of "Strumenti", as a user chooses it

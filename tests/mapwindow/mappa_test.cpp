@@ -304,7 +304,8 @@ void MappaTest::savesPngAndSvg() {
     for (const auto& r : refused) {
         const QString path = QDir::isAbsolutePath(QString::fromUtf8(r.name)) ? QString::fromUtf8(r.name)
                                                                           : out.filePath(QString::fromUtf8(r.name));
-        QCOMPARE(map->saveImage(path), QDir::toNativeSeparators(path) + QStringLiteral(": ") + QString::fromUtf8(r.cause));
+        QCOMPARE(map->saveImage(path),
+                 QDir::toNativeSeparators(path) + QStringLiteral(": ") + QString::fromUtf8(r.cause));
     }
     QCOMPARE(QDir(out.path()).entryList(QDir::Files | QDir::Hidden | QDir::Dirs | QDir::NoDotAndDotDot),
              QStringList({QStringLiteral("cartella.svg"), QStringLiteral("grande.PNG"), QStringLiteral("mappa.svg")}));

@@ -247,7 +247,8 @@ int walkPages(int argc, wchar_t** argv) {
             pressed = false;
         }
         if (!pressed && answer) {
-            PostMessageW(window, WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(answer), BN_CLICKED), reinterpret_cast<LPARAM>(answer));
+            PostMessageW(window, WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(answer), BN_CLICKED),
+                         reinterpret_cast<LPARAM>(answer));
             pressed = true;
         } else if (!pressed && ready && !progress) {
             clearTickedBoxes(window);
