@@ -89,16 +89,18 @@ QRect frameOn(Side s, const QRect& room, const QRect& area, QSize size, int star
 
 QRect PlaceBeside(const QRect& owner, QSize wanted, QSize minimum, const QRect& area,
                   const std::vector<QRect>& others) {
-    // the best covers the least of the owner, then keeps the size, then covers the least of
-    // the others, then keeps the most of the size; the first of equals
-    using Score = std::tuple<long long, bool, long long, long long>;
+    // the best covers nothing of the owner, or only a side of it (its title bar and menus
+    // stay where the user reaches them), then the least of it; then keeps the size, covers
+    // the least of the others, keeps the most of the size; the first of equals
+    using Score = std::tuple<bool, long long, bool, long long, long long>;
     std::optional<std::pair<Score, QRect>> best;
     for (const Side s : kSides) {
         const QRect room = sideOf(owner, area, s);
         const QSize size = sizeOn(s, room, area, wanted, minimum);
         for (const int start : startsAlong(s, owner, size, others)) {
             const QRect frame = frameOn(s, room, area, size, start);
-            const Score score{areaOf(frame.intersected(owner)), size != wanted, covered(frame, others), -areaOf(frame)};
+            const long long over = areaOf(frame.intersected(owner));
+            const Score score{over > 0 && !beside(s), over, size != wanted, covered(frame, others), -areaOf(frame)};
             if (!best || score < best->first)
                 best = {score, frame};
         }

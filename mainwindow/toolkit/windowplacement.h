@@ -28,8 +28,10 @@ inline constexpr int kPlacementGap = 8;
 ///                pixels away, with its top (beside) or left edge (below, above) level with
 ///                the owner's, or just past one of the others on that side; the full size
 ///                wherever a side has room for it, else shrunk (never below minimum) into
-///                the side with most room. Where no side has room even at minimum, the
-///                side where it covers the least of the owner, pushed to the area's edge.
+///                the side with most room. Where no side has room even at minimum, beside
+///                the owner (its title bar and menus left uncovered) where it covers the
+///                least of it, pushed to the area's edge; above or below only where neither
+///                side can be had.
 QRect PlaceBeside(const QRect& owner, QSize wanted, QSize minimum, const QRect& area,
                   const std::vector<QRect>& others = {});
 
