@@ -89,10 +89,11 @@ QRect frameOn(Side s, const QRect& room, const QRect& area, QSize size, int star
 
 QRect PlaceBeside(const QRect& owner, QSize wanted, QSize minimum, const QRect& area,
                   const std::vector<QRect>& others) {
-    // the best covers nothing of the owner, or only a side of it (its title bar and menus
-    // stay where the user reaches them), then the least of it; then keeps the size, covers
-    // the least of the others, keeps the most of the size; the first of equals
-    using Score = std::tuple<bool, long long, bool, long long, long long>;
+    // the best covers nothing of the owner, else leaves where the user takes hold of it (the
+    // title bar's left half, the menus under it) and covers the least of it; then keeps the
+    // size, covers the least of the others, keeps the most of the size; the first of equals
+    const QRect handle(owner.topLeft(), QSize(owner.width() / 2, std::min(owner.height(), kOwnerHandleHeight)));
+    using Score = std::tuple<bool, bool, long long, bool, long long, long long>;
     std::optional<std::pair<Score, QRect>> best;
     for (const Side s : kSides) {
         const QRect room = sideOf(owner, area, s);
@@ -100,7 +101,8 @@ QRect PlaceBeside(const QRect& owner, QSize wanted, QSize minimum, const QRect& 
         for (const int start : startsAlong(s, owner, size, others)) {
             const QRect frame = frameOn(s, room, area, size, start);
             const long long over = areaOf(frame.intersected(owner));
-            const Score score{over > 0 && !beside(s), over, size != wanted, covered(frame, others), -areaOf(frame)};
+            const Score score{over > 0, frame.intersects(handle), over, size != wanted, covered(frame, others),
+                              -areaOf(frame)};
             if (!best || score < best->first)
                 best = {score, frame};
         }

@@ -15,6 +15,10 @@ namespace velmora {
 /// The pixels left between the owner's frame and a window opened beside it.
 inline constexpr int kPlacementGap = 8;
 
+/// How far down the owner's frame its title bar and menu bar reach, in logical pixels, at
+/// most: the strip a window that must cover the owner leaves free where it can.
+inline constexpr int kOwnerHandleHeight = 60;
+
 /// Where a window opens beside its owner. All rectangles are frames (the title bar and the
 /// borders included) in one coordinate system, the logical pixels of the owner's screen.
 /// @param owner   the owner's frame; the result never covers it while any side has room.
@@ -28,10 +32,10 @@ inline constexpr int kPlacementGap = 8;
 ///                pixels away, with its top (beside) or left edge (below, above) level with
 ///                the owner's, or just past one of the others on that side; the full size
 ///                wherever a side has room for it, else shrunk (never below minimum) into
-///                the side with most room. Where no side has room even at minimum, beside
-///                the owner (its title bar and menus left uncovered) where it covers the
-///                least of it, pushed to the area's edge; above or below only where neither
-///                side can be had.
+///                the side with most room. Where no side has room even at minimum, the side
+///                where it covers the least of the owner, pushed to the area's edge,
+///                leaving free where it can the left half of the owner's top
+///                kOwnerHandleHeight pixels (the title bar to drag, the menus).
 QRect PlaceBeside(const QRect& owner, QSize wanted, QSize minimum, const QRect& area,
                   const std::vector<QRect>& others = {});
 

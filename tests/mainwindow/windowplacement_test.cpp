@@ -116,10 +116,14 @@ void WindowPlacementTest::placesBeside_data() {
         << QRect(1700, 40, 500, 300) << QSize(370, 220) << QSize(370, 220) << QRect(1600, 0, 1067, 627)
         << std::vector<QRect>{} << QRect(2208, 40, 370, 220);
     // 144 dpi on 1600x1000, the main window centred: no side holds the map's smallest, which
-    // covers the least of it beside it, never its title bar (below would cover less)
-    QTest::newRow("least over the owner, beside it")
+    // goes where it covers the least of it
+    QTest::newRow("least over the owner")
         << QRect(349, 120, 368, 427) << QSize(656, 723) << QSize(508, 300) << QRect(0, 0, 1067, 667)
-        << std::vector<QRect>{} << QRect(559, 0, 508, 667);
+        << std::vector<QRect>{} << QRect(349, 367, 656, 300);
+    // the same on 1280x1024: above would cover less, but the title bar and the menus too
+    QTest::newRow("never over the owner's title bar and menus")
+        << QRect(243, 128, 368, 434) << QSize(656, 723) << QSize(456, 278) << QRect(0, 0, 853, 683)
+        << std::vector<QRect>{} << QRect(197, 405, 656, 278);
     // no side holds even the smallest: over the owner, but on the screen, at its full size
     QTest::newRow("no room anywhere")
         << QRect(0, 0, 1280, 984) << QSize(400, 300) << QSize(400, 300) << screen << std::vector<QRect>{}
