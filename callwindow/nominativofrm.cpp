@@ -5,7 +5,6 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGridLayout>
-#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -100,19 +99,9 @@ NominativoFrm::NominativoFrm(QWidget* owner, Home home, Clock clock)
     createControls();
     loadCountryFile();
     clearValues();
-
-    const QSettings kept = UserSettings();
-    const QPoint place = kept.value(key("posizione")).toPoint();
-    if (kept.contains(key("posizione")) && QGuiApplication::screenAt(place))
-        move(place);
-    else if (owner)
-        move(owner->frameGeometry().topRight() + QPoint(8, 0));
 }
 
-NominativoFrm::~NominativoFrm() {
-    if (isVisible())  // else its hiding kept the place
-        keepSettings();
-}
+NominativoFrm::~NominativoFrm() = default;
 
 // Texts of every length, from a call's entity to a file's path: a grid sized to them.
 void NominativoFrm::createControls() {
@@ -289,8 +278,6 @@ void NominativoFrm::waitForTheNextMinute() {
     Orologio->start(60000 - intoTheMinute);
 }
 
-void NominativoFrm::keepSettings() const { UserSettings().setValue(key("posizione"), pos()); }
-
 void NominativoFrm::showEvent(QShowEvent* event) {
     showLocalTime();
     waitForTheNextMinute();
@@ -299,7 +286,6 @@ void NominativoFrm::showEvent(QShowEvent* event) {
 
 void NominativoFrm::hideEvent(QHideEvent* event) {
     Orologio->stop();
-    keepSettings();
     QWidget::hideEvent(event);
 }
 

@@ -59,7 +59,6 @@ private:
     void showWay(const cty::Resolution& r);
     void showLocalTime();
     void clearValues();
-    void keepSettings() const;
     void waitForTheNextMinute();
 
     void Cerca_Click();

@@ -23,6 +23,8 @@
 #include "mainwindow/qrbmdl/qrbmdl.h"
 #include "mainwindow/toolkit/toolkit.h"
 #include "mainwindow/toolkit/twips.h"
+#include "mainwindow/toolkit/usersettings.h"
+#include "mainwindow/toolkit/windowplacement.h"
 #include "mapwindow/mappafrm.h"
 #include "resources/pictures.h"
 #include "rotorwindow/rotorfrm.h"
@@ -337,6 +339,7 @@ void Form1::mnuFileEsci_Click() { Command1_Click(); }
 void Form1::mnuRotore_Click() {
     if (!rotore_) {
         rotore_ = new RotoreFrm(this);
+        PlaceToolWindow(rotore_, this, kRotorGroup);
         rotore_->setPair(lastPair_, lastHomeText_, lastDxText_);
         // the bearings follow each computation; turning stays the user's click
         connect(this, &Form1::computed, rotore_, [this] { rotore_->setPair(lastPair_, lastHomeText_, lastDxText_); });
@@ -350,6 +353,7 @@ void Form1::mnuRotore_Click() {
 void Form1::mnuMappa_Click() {
     if (!mappa_) {
         mappa_ = new MappaFrm(this);
+        PlaceToolWindow(mappa_, this, kMapGroup);
         connect(mappa_, &MappaFrm::locatorChosen, this, &Form1::enterDxLocator);
         connect(this, &Form1::computed, this, &Form1::showOnMap);
         showOnMap();
@@ -363,6 +367,7 @@ void Form1::mnuMappa_Click() {
 void Form1::mnuSole_Click() {
     if (!sole_) {
         sole_ = new SoleFrm(this);
+        PlaceToolWindow(sole_, this, kSunGroup);
         connect(this, &Form1::computed, this, &Form1::showInSunWindow);
         connect(sole_, &SoleFrm::nightTimeChosen, this, &Form1::showNightOnMap);
         showInSunWindow();
@@ -375,6 +380,7 @@ void Form1::mnuSole_Click() {
 void Form1::mnuNominativo_Click() {
     if (!nominativo_) {
         nominativo_ = new NominativoFrm(this, [this] { return LxLocator->text(); });
+        PlaceToolWindow(nominativo_, this, kCallGroup);
         // its point becomes the DX as a click on the map does: the other windows follow
         connect(nominativo_, &NominativoFrm::dxLocatorChosen, this, &Form1::enterDxLocator);
         connect(this, &Form1::computed, nominativo_, &NominativoFrm::refresh);

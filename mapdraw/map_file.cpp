@@ -7,6 +7,10 @@
 
 #include <cerrno>
 
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
 #include "azmap/map_file.h"
 #include "azmap/svg.h"
 #include "mapdraw.h"
@@ -16,13 +20,42 @@ namespace velmora::mapdraw {
 namespace {
 
 // Qt names no cause but in English: the system's own, read as the failing call left it,
-// where it set one (Unix); else what the names on the disc show.
+// where it set one; else what the names on the disc show.
 MapFileProblem causeOf(const QString& path, int error) {
     if (error == 0) {
         const QFileInfo folder(QFileInfo(path).absolutePath());
         error = !folder.exists() ? ENOENT : !folder.isDir() ? ENOTDIR : EIO;
     }
     return {false, SystemErrorText(error)};
+}
+
+// Before a call whose failure causeOf is to tell.
+void clearError() {
+    errno = 0;
+#ifdef _WIN32
+    SetLastError(ERROR_SUCCESS);
+#endif
+}
+
+// What the failing call left: errno on Unix; on Windows, where Qt's files call Win32 and
+// set no errno, the Win32 error as the errno of the same meaning.
+int lastError() {
+#ifdef _WIN32
+    switch (GetLastError()) {
+    case ERROR_FILE_NOT_FOUND:
+    case ERROR_PATH_NOT_FOUND: return ENOENT;
+    case ERROR_ACCESS_DENIED:
+    case ERROR_SHARING_VIOLATION:
+    case ERROR_LOCK_VIOLATION: return EACCES;
+    case ERROR_WRITE_PROTECT: return EROFS;
+    case ERROR_DISK_FULL:
+    case ERROR_HANDLE_DISK_FULL: return ENOSPC;
+    case ERROR_INVALID_NAME: return EINVAL;
+    case ERROR_FILENAME_EXCED_RANGE: return ENAMETOOLONG;
+    default: break;
+    }
+#endif
+    return errno;
 }
 
 }  // namespace
@@ -59,15 +92,15 @@ std::optional<MapFileProblem> WriteMapFile(const azmap::MapScene& scene, const s
     if (QFileInfo(name).isDir())
         return MapFileProblem{false, SystemErrorText(EISDIR)};
     QSaveFile file(name);
-    errno = 0;
+    clearError();
     if (!file.open(QIODevice::WriteOnly))
-        return causeOf(name, errno);
-    errno = 0;
+        return causeOf(name, lastError());
+    clearError();
     if (file.write(bytes) != bytes.size())
-        return causeOf(name, errno);  // the temporary file goes with QSaveFile
-    errno = 0;
+        return causeOf(name, lastError());  // the temporary file goes with QSaveFile
+    clearError();
     if (!file.commit())
-        return causeOf(name, errno);
+        return causeOf(name, lastError());
     return std::nullopt;
 }
 

@@ -1,6 +1,7 @@
 #include "mappafrm.h"
 
 #include <QCheckBox>
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QHBoxLayout>
@@ -8,11 +9,13 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QStandardPaths>
 #include <QTimer>
 #include <QVBoxLayout>
 
 #include <cmath>
 
+#include "azmap/map_file.h"
 #include "geometry/maidenhead.h"
 #include "mainwindow/toolkit/toolkit.h"
 #include "mainwindow/toolkit/usersettings.h"
@@ -47,7 +50,7 @@ MappaFrm::MappaFrm(QWidget* owner) : QWidget(owner, Qt::Window) {
     setWindowTitle(QStringLiteral("Mappa"));
     createControls();
     const QSettings s = UserSettings();
-    resize(s.value(key("dimensione"), kDefaultSize).toSize());
+    resize(kDefaultSize);  // the size the user chose is the placement's to give back
     MapArea->setRadiusKm(s.value(key("raggio"), azmap::kRimKm).toDouble());
     BeamWidth->setValue(s.value(key("fascio"), kDefaultBeamWidth).toInt());
     NotteChk->setChecked(s.value(key("notte"), false).toBool());  // drawn once shown
@@ -175,12 +178,12 @@ QString MappaFrm::saveImage(const QString& path) {
         problem = mapdraw::MapFileProblem{false, "nessuna mappa da salvare"};
     else
         problem = mapdraw::WriteMapFile(MapArea->scene(MapArea->width(), MapArea->height()), name);
-    return problem ? QString::fromStdString(problem->message(name)) : QString();
+    // the path as Windows writes it, and as the user typed it there
+    return problem ? QString::fromStdString(problem->message(QDir::toNativeSeparators(path).toStdString())) : QString();
 }
 
 void MappaFrm::keepSettings() const {
     QSettings s = UserSettings();
-    s.setValue(key("dimensione"), size());
     s.setValue(key("raggio"), radiusKm());
     s.setValue(key("fascio"), BeamWidth->value());
     s.setValue(key("notte"), NotteChk->isChecked());
@@ -248,21 +251,23 @@ void MappaFrm::BeamWidth_Change(int) { showBeam(); }
 void MappaFrm::NotteChk_Click(bool) { showNight(); }
 
 void MappaFrm::SaveCmd_Click() {
-    // Qt's own dialog: the same on both systems, and one a test can fill in
-    const QString svg = QStringLiteral("Disegno SVG (*.svg)");
+    // the system's own dialog, as the user knows it; the type chosen in it gives the format
+    const QString png = QStringLiteral("Immagine PNG (*.png)"), svg = QStringLiteral("Disegno SVG (*.svg)");
+    const QString pictures = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
+    const QString folder = UserSettings().value(key("cartella"), pictures).toString();
     QString chosen;
-    QString path = QFileDialog::getSaveFileName(this, QStringLiteral("Salva immagine"), QStringLiteral("mappa.png"),
-                                                QStringLiteral("Immagine PNG (*.png);;") + svg, &chosen,
-                                                QFileDialog::DontUseNativeDialog);
-    if (path.isEmpty())
+    const QString typed = QFileDialog::getSaveFileName(this, QStringLiteral("Salva immagine"),
+                                                       QDir(folder).filePath(QStringLiteral("mappa.png")),
+                                                       png + QStringLiteral(";;") + svg, &chosen);
+    if (typed.isEmpty())
         return;
-    // a name typed without an ending takes the type chosen beside it; any other ending is
-    // the writer's to accept or refuse
-    if (QFileInfo(path).suffix().isEmpty())
-        path += chosen == svg ? QStringLiteral(".svg") : QStringLiteral(".png");
+    const azmap::MapFormat format = chosen == svg ? azmap::MapFormat::Svg : azmap::MapFormat::Png;
+    const QString path = QString::fromStdString(azmap::NameForFormat(typed.toStdString(), format));
     if (const QString problem = saveImage(path); !problem.isEmpty())
         ShowMessageBox(this, QStringLiteral("Non \u00e8 stato possibile scrivere il file:\r") + problem,
                        QStringLiteral("Salva immagine"), QMessageBox::Critical);
+    else
+        UserSettings().setValue(key("cartella"), QFileInfo(path).absolutePath());  // where the next one starts
 }
 
 }  // namespace velmora

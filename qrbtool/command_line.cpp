@@ -36,6 +36,10 @@ std::string ReadArguments(std::span<const OptionDef> table, int argc, char** arg
     bool optionsEnd = false;
     for (int i = 1; i < argc; ++i) {
         const std::string_view arg = argv[i];
+        if (!optionsEnd && arg == "/?") {  // how Windows' own commands are asked for their help
+            o.mode = Mode::Help;
+            return "";
+        }
         if (optionsEnd || arg.size() < 2 || arg[0] != '-') {
             o.arguments.emplace_back(arg);
         } else if (arg == "--") {

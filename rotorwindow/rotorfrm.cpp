@@ -13,7 +13,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "mainwindow/qrbmdl/qrbmdl.h"
 #include "mainwindow/toolkit/toolkit.h"
 #include "mainwindow/toolkit/twips.h"
 #include "mainwindow/toolkit/usersettings.h"
@@ -119,10 +118,6 @@ RotoreFrm::RotoreFrm(QWidget* parent, rotator::Timeouts timeouts) : QWidget(pare
     setPair(std::nullopt);
     setStatus(offsetProblem_.isEmpty() ? QStringLiteral("Non collegato")
                                        : QStringLiteral("Non collegato. ") + offsetProblem_);
-    if (parent)
-        move(parent->frameGeometry().topRight() + QPoint(8, 0));
-    else
-        QRBmdl::CenterForm(this);
 }
 
 RotoreFrm::~RotoreFrm() {

@@ -9,6 +9,7 @@
 #include "azmap/drawing.h"
 #include "azmap/labels.h"
 #include "azmap/land.h"
+#include "azmap/map_file.h"
 #include "azmap/projection.h"
 #include "azmap/svg.h"
 #include "azmap/trace.h"
@@ -510,5 +511,30 @@ TEST_P(Rim, TheDxMarkedWithItsName) {
 
 INSTANTIATE_TEST_SUITE_P(Map, Rim, ::testing::ValuesIn(kRimCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// --- the file's name ----------------------------------------------------------------------
+
+// The type chosen in the save dialog gives the format, whatever the name typed beside it.
+TEST(MapFile, TheTypeChosenGivesTheEnding) {
+    const struct {
+        const char* typed;
+        MapFormat chosen;
+        const char* saved;
+    } cases[] = {
+        {"mappa", MapFormat::Png, "mappa.png"},
+        {"mappa", MapFormat::Svg, "mappa.svg"},
+        {"C:\\Mappe\\Grande.PNG", MapFormat::Png, "C:\\Mappe\\Grande.PNG"},  // the ending in any case
+        {"mappa.Svg", MapFormat::Svg, "mappa.Svg"},
+        {"mappa.jpg", MapFormat::Png, "mappa.jpg.png"},  // a format no map is written in
+        {"mappa.png", MapFormat::Svg, "mappa.png.svg"},  // the other type's ending
+        {"v1.2", MapFormat::Svg, "v1.2.svg"},
+        {".png", MapFormat::Png, ".png"},
+    };
+    for (const auto& c : cases) {
+        const std::string saved = NameForFormat(c.typed, c.chosen);
+        EXPECT_EQ(saved, c.saved) << c.typed;
+        EXPECT_EQ(MapFormatOf(saved), c.chosen) << c.typed;
+    }
+}
 
 }  // namespace

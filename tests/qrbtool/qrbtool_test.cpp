@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <csignal>
 #include <cstdlib>
@@ -260,6 +261,9 @@ const ToolCase kToolCases[] = {
     {"LocatorAfterDoubleDash", {"--quiet", "--", "-N61FV", "FN31PR"}, "", 0, "~QRB -N61FV - FN31PR: ", ""},
     {"Help", {"--help"}, "", 0, "~Uso: velmora-qrb", ""},
     {"HelpShort", {"-h"}, "", 0, "~Uso: velmora-qrb", ""},
+    // as Windows' own commands are asked; after "--" it is only a word
+    {"HelpTheWindowsWay", {"JN61FV", "/?"}, "", 0, "~Uso: velmora-qrb", ""},
+    {"SlashQuestionAfterDoubleDash", {"--quiet", "--", "JN61FV", "/?"}, "", 0, "~QRB JN61FV - /?: ", ""},
     {"Version", {"--version"}, "", 0, std::string("velmora-qrb ") + VELMORA_VERSION + "\n", ""},
     {"UnknownOption", {"--miles", "JN61FV", "FN31PR"}, "", 2, "", "opzione sconosciuta: --miles\nUso:"},
     {"UnknownOptionEscaped", {"--\x1b[31m"}, "", 2, "", "opzione sconosciuta: --\\x1b[31m\n"},
@@ -306,6 +310,19 @@ TEST_P(Tool, PrintsAndExits) {
 
 INSTANTIATE_TEST_SUITE_P(Table, Tool, testing::ValuesIn(kToolCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A console of 80 columns shows each line of the help as one; a code point is a column.
+TEST(Help, EveryLineFitsInEightyColumns) {
+    const ToolRun r = runTool({"--help"}, "", Sink::File);
+    ASSERT_EQ(r.status, 0);
+    std::istringstream lines(r.out);
+    int count = 0;
+    for (std::string line; std::getline(lines, line); ++count) {
+        const auto columns = std::count_if(line.begin(), line.end(), [](char c) { return (c & 0xC0) != 0x80; });
+        EXPECT_LE(columns, 80) << line;
+    }
+    EXPECT_GT(count, 60);  // the whole help, not a message
+}
 
 TEST(ToolBatch, ReportsBadLinesAndComputesTheRest) {
     const std::string input = "JN61FV FN31PR\n"
