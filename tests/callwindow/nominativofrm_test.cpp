@@ -29,6 +29,7 @@
 #include "mainwindow/form1.h"
 #include "mainwindow/toolkit/usersettings.h"
 #include "modal_watcher.h"
+#include "tool_window.h"
 #include "window_fixture.h"
 
 using namespace velmora;
@@ -50,11 +51,6 @@ const char kBrokenFile[] =
     "    EA8;\n"
     "Nowhere:                  41:  36:  AF:   28.32:    15.85:     0.0:  ZZ:\n"
     "    ZZ;\n";
-
-bool activate(QWidget* window) {
-    window->activateWindow();
-    return QTest::qWaitFor([&] { return QApplication::activeWindow() == window; }, 5000);
-}
 
 QString text(const QWidget* w, const char* name) { return Control<QLabel>(w, name)->text(); }
 
@@ -141,17 +137,7 @@ void NominativoFrmTest::reopenMainWindow() {
     QVERIFY(QTest::qWaitForWindowActive(form_));
 }
 
-NominativoFrm* NominativoFrmTest::openCall() {
-    if (!activate(form_))
-        return nullptr;
-    QTest::keyClick(form_, Qt::Key_S, Qt::AltModifier);
-    auto* tools = Control<QMenu>(form_, "mnuStrumenti");
-    if (!QTest::qWaitFor([&] { return tools->isVisible(); }, 5000))
-        return nullptr;
-    QTest::keyClick(tools, Qt::Key_N);
-    auto* w = form_->findChild<NominativoFrm*>();
-    return w && QTest::qWaitFor([&] { return QApplication::activeWindow() == w; }, 5000) ? w : nullptr;
-}
+NominativoFrm* NominativoFrmTest::openCall() { return OpenFromTools<NominativoFrm>(form_, Qt::Key_N); }
 
 // "Scegli file...", the path typed in Qt's dialog and Enter.
 void NominativoFrmTest::chooseFile(NominativoFrm* w, const QString& path) {
@@ -204,7 +190,7 @@ void NominativoFrmTest::showsTheWayAndUsesTheEntityAsDx() {
     QCOMPARE(Control<QLabel>(w, "Entita")->accessibleDescription(), QStringLiteral("Canary Islands"));
 
     // "Usa come DX": the main window computes to the entity's square
-    QVERIFY(activate(w));
+    QVERIFY(Activate(w));
     QTest::mouseClick(Control<QPushButton>(w, "UsaComeDx"), Qt::LeftButton);
     QCOMPARE(Control<QLineEdit>(form_, "DxLocator")->text(), QStringLiteral("IL28BH"));
     QVERIFY(form_->lastPair());
