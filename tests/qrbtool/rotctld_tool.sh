@@ -103,9 +103,16 @@ run 2 "other options" --rotctld "$a" --json JN61FV FN31PR
 # the name's look-up is bounded by the 3 s of the connection, and a resolver's temporary
 # failure is not an unknown name; the bound given to timeout only ends a hung run
 if [[ -n ${VELMORA_RESOLVER_SHIM:-} ]]; then
+    # the shim goes by its name alone, found through LD_LIBRARY_PATH (LD_PRELOAD's list
+    # splits at blanks, which the build's path may hold); under the sanitizers their runtime
+    # would otherwise have to come first
+    shim_dir=$(dirname "$VELMORA_RESOLVER_SHIM")
+    shim_name=$(basename "$VELMORA_RESOLVER_SHIM")
     shimmed() {  # STATUS NAME VARIABLE HOST: the tool with the shim answering so for HOST
         local want=$1 name=$2 variable=$3 host=$4 status
-        out=$(env LD_PRELOAD="$VELMORA_RESOLVER_SHIM" "$variable=$host" timeout 60 "${qrb[@]}" --rotctld "$host" --stop 2>&1)
+        out=$(env LD_LIBRARY_PATH="$shim_dir${LD_LIBRARY_PATH:+:$LD_LIBRARY_PATH}" LD_PRELOAD="$shim_name" \
+            ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0" \
+            "$variable=$host" timeout 60 "${qrb[@]}" --rotctld "$host" --stop 2>&1)
         status=$?
         ((status == want)) || fail "$name: status $status, not $want: $out"
     }
