@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <tuple>
@@ -91,6 +92,8 @@ struct LabelLook {
 };
 LabelLook LookOf(const MapStyle& style, LabelKind kind);
 
+struct LogMarks;  // log_layer.h
+
 /// One picture of the map.
 /// disc:       centre and radius in pixels; everything but the bearing scale and its labels
 ///             lies inside it.
@@ -107,6 +110,7 @@ LabelLook LookOf(const MapStyle& style, LabelKind kind);
 ///             kCivilTwilightAltitude, and where it is below that: rings each filled
 ///             even-odd, within the disc; both empty without a time.
 /// sun:        the subsolar point, if the view reaches it.
+/// log:        a log's QSOs, squares and ODX (AddLog), or none.
 struct MapScene {
     int width = 0, height = 0;
     Px centre{0, 0};
@@ -127,6 +131,7 @@ struct MapScene {
     std::optional<Px> sun;
     std::optional<Px> home, dx;
     std::vector<MapLabel> labels;
+    std::shared_ptr<const LogMarks> log;
 };
 
 /// The disc's radius as a share of the picture's smaller side, the rest a margin for the

@@ -13,9 +13,16 @@ namespace velmora::qrbtool {
 /// radius:   the distance at the rim in km, as typed; empty for the whole Earth.
 /// time:     the moment whose night is drawn, as typed (checked by RunMap); empty for a
 ///           map without it.
+/// log:      --edi or --adif LOG beside --map: the log drawn on the map of its home (a
+///           path, or "-" for standard input); logIsEdi says which.
+/// band:     --band: the log's QSOs of that band alone (ADIF's BAND, any case).
+/// home:     --home: the home for a log that gives none.
 struct MapOptions {
     std::string file;
     std::optional<std::string> size, radius, time;
+    std::optional<std::string> log;
+    bool logIsEdi = false;
+    std::optional<std::string> band, home;
 };
 
 /// The sides and radii --map accepts.
@@ -29,6 +36,11 @@ bool MapWritesPng();
 /// other modes read it). Messages go to standard error. Returns the exit status: 0
 /// written, 1 a locator refused or the file not written, 2 no HOME or too many
 /// arguments, or a wrong size, radius, time or file name.
+/// With a log (options.log) there are no arguments: the map is centred on the log's home,
+/// and every QSO that counts is drawn on it, with the worked squares and the ODX. The QSOs
+/// that are not drawn are named on standard error, as --edi and --adif name them. Exit
+/// status: 0 written, 1 the log refused (unreadable, no home) or the file not written, 2
+/// a wrong command line or a log not of the format named.
 int RunMap(const MapOptions& options, const std::vector<std::string>& arguments);
 
 }  // namespace velmora::qrbtool

@@ -17,14 +17,16 @@ std::string file(const char* name) { return name; }
 
 TEST(MapWithoutQt, WritesSvgOnly) {
     EXPECT_FALSE(velmora::qrbtool::MapWritesPng());
-    MapOptions svg{file("svg-only.svg"), std::nullopt, std::nullopt, std::nullopt};
+    MapOptions svg;
+    svg.file = file("svg-only.svg");
     EXPECT_EQ(velmora::qrbtool::RunMap(svg, {"JN61FV", "FN31PR"}), 0);
     std::ifstream in(svg.file);
     std::stringstream text;
     text << in.rdbuf();
     EXPECT_NE(text.str().find("FN31PR</text>"), std::string::npos);
 
-    MapOptions png{file("svg-only.png"), std::nullopt, std::nullopt, std::nullopt};
+    MapOptions png;
+    png.file = file("svg-only.png");
     ::testing::internal::CaptureStderr();
     EXPECT_EQ(velmora::qrbtool::RunMap(png, {"JN61FV"}), 2);
     EXPECT_NE(::testing::internal::GetCapturedStderr().find("senza Qt e scrive solo SVG"), std::string::npos);

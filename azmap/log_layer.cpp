@@ -1,0 +1,175 @@
+#include "log_layer.h"
+
+#include <cmath>
+#include <map>
+
+#include "text/decimal_text.h"
+
+namespace velmora::azmap {
+namespace {
+
+// Points along each side of a square's outline: its parallels and meridians bend on the
+// map far from home.
+constexpr int kSidePoints = 6;
+
+bool everyBand(std::string_view band) { return band.empty() || band == kAllBands; }
+
+// The same width rule as the map's own labels, for the ODX's label beside its mark.
+double textWidth(const std::string& text, double fontPx) {
+    std::size_t characters = 0;
+    for (char c : text)
+        characters += (c & 0xC0) != 0x80;
+    return 0.62 * fontPx * static_cast<double>(characters);
+}
+
+// the 4-character square of a valid locator: its south-west corner, degrees east positive
+LatLon squareCorner(const std::string& locator) {
+    return {-90 + (locator[1] - 'A') * 10.0 + (locator[3] - '0'), -180 + (locator[0] - 'A') * 20.0 + (locator[2] - '0') * 2.0};
+}
+
+}  // namespace
+
+LogLayer::LogLayer(logformats::WorkedLog log) : log_(std::move(log)) {
+    const LocatorParse home = ParseLocator(log_.home);
+    if (home)
+        home_ = ToGeoPoint(home.square->centre);
+    const Projection projection(home_);
+    spots_.reserve(log_.qsos.size());
+    for (std::size_t i = 0; i < log_.qsos.size(); ++i) {
+        const MapPoint place = projection.forward(UnitVector(log_.qsos[i].at));
+        const double km = std::hypot(place.x, place.y);
+        spots_.push_back({place, km, km > 0 ? FoldDegrees(std::atan2(place.x, place.y) / kRadPerDeg) : 0, i});
+    }
+}
+
+bool LogLayer::inBand(const LogSpot& spot, std::string_view band) const {
+    return everyBand(band) || log_.qsos[spot.qso].band == band;
+}
+
+std::optional<std::size_t> LogLayer::odx(std::string_view band) const {
+    std::optional<std::size_t> best;
+    for (std::size_t i = 0; i < spots_.size(); ++i)
+        if (inBand(spots_[i], band) && (!best || spots_[i].km > spots_[*best].km))
+            best = i;
+    return best;
+}
+
+std::size_t LogLayer::count(std::string_view band) const {
+    std::size_t n = 0;
+    for (const LogSpot& s : spots_)
+        n += inBand(s, band);
+    return n;
+}
+
+std::vector<LogSquare> LogLayer::squares(std::string_view band) const {
+    std::vector<LogSquare> out;
+    std::map<std::string, std::size_t, std::less<>> seen;
+    const Projection projection(home_);
+    const auto place = [&](double lat, double lon) { return projection.forward(UnitVector({lat, lon})); };
+    for (const LogSpot& s : spots_) {
+        if (!inBand(s, band))
+            continue;
+        const std::string& locator = log_.qsos[s.qso].locator;
+        std::string name = locator.substr(0, 4);
+        if (!seen.try_emplace(name, out.size()).second)
+            continue;
+        const LatLon c = squareCorner(locator);
+        LogSquare sq{std::move(name), {}, place(c.lat + 0.5, c.lon + 1)};
+        sq.outline.reserve(4 * kSidePoints);
+        for (int k = 0; k < kSidePoints; ++k)  // south side eastwards, then round anticlockwise
+            sq.outline.push_back(place(c.lat, c.lon + 2.0 * k / kSidePoints));
+        for (int k = 0; k < kSidePoints; ++k)
+            sq.outline.push_back(place(c.lat + 1.0 * k / kSidePoints, c.lon + 2));
+        for (int k = 0; k < kSidePoints; ++k)
+            sq.outline.push_back(place(c.lat + 1, c.lon + 2 - 2.0 * k / kSidePoints));
+        for (int k = 0; k < kSidePoints; ++k)
+            sq.outline.push_back(place(c.lat + 1 - 1.0 * k / kSidePoints, c.lon));
+        out.push_back(std::move(sq));
+    }
+    return out;
+}
+
+std::optional<std::size_t> LogLayer::nearest(MapPoint place, double withinKm, std::string_view band) const {
+    std::optional<std::size_t> best;
+    double bestSq = withinKm * withinKm;
+    for (std::size_t i = 0; i < spots_.size(); ++i) {
+        const double dx = spots_[i].place.x - place.x, dy = spots_[i].place.y - place.y;
+        const double d = dx * dx + dy * dy;
+        if (d <= bestSq && inBand(spots_[i], band)) {
+            bestSq = d;
+            best = i;
+        }
+    }
+    return best;
+}
+
+LogMarks MarkLog(const LogLayer& layer, const MapRequest& request, std::string_view band) {
+    LogMarks marks;
+    const MapFrame frame(request);
+    const double view = frame.radiusKm();
+    for (const LogSquare& sq : layer.squares(band)) {
+        if (std::hypot(sq.middle.x, sq.middle.y) > view)
+            continue;
+        LogMarks::Square out{{}, sq.name};
+        out.outline.reserve(sq.outline.size());
+        for (const MapPoint& q : sq.outline)
+            out.outline.push_back(frame.toPx(q));
+        marks.squares.push_back(std::move(out));
+    }
+    const std::optional<std::size_t> odx = layer.odx(band);
+    const auto& qsos = layer.log().qsos;
+    marks.qsos.reserve(layer.spots().size());
+    for (const LogSpot& s : layer.spots())
+        if (s.km <= view && layer.inBand(s, band) && (!odx || &s != &layer.spots()[*odx]))
+            marks.qsos.push_back({frame.toPx(s.place), qsos[s.qso].call + " " + qsos[s.qso].locator, false});
+    if (!odx)
+        return marks;
+    const LogSpot& best = layer.spots()[*odx];
+    if (best.km <= view)
+        marks.qsos.push_back({frame.toPx(best.place), qsos[best.qso].call + " " + qsos[best.qso].locator, true});
+    if (best.km > 0)
+        for (const auto& piece : ClipToDisc({{0, 0}, best.place}, view * (1 + 1e-9))) {
+            std::vector<Px> line;
+            for (const MapPoint& q : piece)
+                line.push_back(frame.toPx(q));
+            marks.odxPath.push_back(std::move(line));
+        }
+    return marks;
+}
+
+std::optional<MapLabel> OdxLabel(const LogLayer& layer, const LogMarks& marks, const MapRequest& request,
+                                 std::string_view band) {
+    const std::optional<std::size_t> odx = layer.odx(band);
+    if (!odx || marks.qsos.empty() || !marks.qsos.back().odx)
+        return std::nullopt;
+    const LogSpot& best = layer.spots()[*odx];
+    const Px at = marks.qsos.back().at;
+    const MapStyle style;
+    const std::string text = layer.log().qsos[best.qso].call + " " + ItalianNumber(std::floor(best.km), 0) + " km";
+    // on the mark's right, or its left where the right would leave the picture
+    const double gap = marks.look.odxPx + 3, w = textWidth(text, style.labelFontPx);
+    const double x = at.x + gap + w > request.width - 2 ? at.x - gap - w : at.x + gap;
+    return MapLabel{{x, at.y - gap - style.labelFontPx / 2}, text, LabelKind::Dx};
+}
+
+void AddLog(MapScene& scene, const LogLayer& layer, const MapRequest& request, std::string_view band) {
+    auto marks = std::make_shared<LogMarks>(MarkLog(layer, request, band));
+    if (const std::optional<MapLabel> label = OdxLabel(layer, *marks, request, band))
+        scene.labels.push_back(*label);
+    scene.log = std::move(marks);
+}
+
+void WalkLogSquares(const LogMarks& m, MapPainter& p) {
+    for (const LogMarks::Square& sq : m.squares)
+        p.square(sq.outline, m.look.square, m.look.squareAlpha, sq.name);
+}
+
+void WalkLogQsos(const LogMarks& m, MapPainter& p) {
+    if (!m.odxPath.empty())
+        p.strokeLines(m.odxPath, {m.look.odx, m.look.odxPathWidth, 0, true});
+    const Stroke rim{m.look.rim, m.look.rimWidth};
+    for (const LogMarks::Qso& q : m.qsos)
+        p.qso(q.at, q.odx ? m.look.odxPx : m.look.qsoPx, q.odx ? m.look.odx : m.look.qso, rim, q.title, q.odx);
+}
+
+}  // namespace velmora::azmap
