@@ -11,6 +11,8 @@ namespace {
 // Points along each side of a square's outline: its parallels and meridians bend on the
 // map far from home.
 constexpr int kSidePoints = 6;
+// Closer to home than this is home: a millimetre, far below any locator's square.
+constexpr double kSamePlaceKm = 1e-6;
 
 bool everyBand(std::string_view band) { return band.empty() || band == kAllBands; }
 
@@ -36,8 +38,12 @@ LogLayer::LogLayer(logformats::WorkedLog log) : log_(std::move(log)) {
     const Projection projection(home_);
     spots_.reserve(log_.qsos.size());
     for (std::size_t i = 0; i < log_.qsos.size(); ++i) {
-        const MapPoint place = projection.forward(UnitVector(log_.qsos[i].at));
-        const double km = std::hypot(place.x, place.y);
+        MapPoint place = projection.forward(UnitVector(log_.qsos[i].at));
+        double km = std::hypot(place.x, place.y);
+        if (km < kSamePlaceKm) {  // home's own square, within the rounding of the vectors
+            place = {0, 0};
+            km = 0;
+        }
         spots_.push_back({place, km, km > 0 ? FoldDegrees(std::atan2(place.x, place.y) / kRadPerDeg) : 0, i});
     }
 }

@@ -199,7 +199,16 @@ void RotoreFrm::Scollega_Click() {
 void RotoreFrm::turnTo(bool longPath) {
     if (!shortPath_ || state_ != State::Open)
         return;
-    const double bearing = rotator::AimBearing(*shortPath_, longPath, Offset->value());
+    aim(rotator::AimBearing(*shortPath_, longPath, Offset->value()));
+}
+
+void RotoreFrm::turnToBearing(double azimuthDeg) {
+    if (state_ == State::Open)
+        aim(rotator::AimBearing(azimuthDeg, false, Offset->value()));
+}
+
+// the number sent, as the compass and the link take it
+void RotoreFrm::aim(double bearing) {
     shownTarget_ = bearing;
     sent_.reset();
     Bussola->setTarget(bearing);

@@ -34,6 +34,14 @@ public:
     /// locator off the grid), disables them. Never turns by itself.
     void setPair(const std::optional<PairResults>& pair);
 
+    /// Whether it is connected to rotctld.
+    bool isConnected() const { return state_ == State::Open; }
+
+public slots:
+    /// Turns the antenna to a bearing, degrees clockwise from north, as the turn buttons
+    /// turn it to the pair's: the offset added. Nothing unless connected.
+    void turnToBearing(double azimuthDeg);
+
 signals:
     /// Each polled position, degrees clockwise from north in [0, 360).
     void positionChanged(double azimuthDeg);
@@ -45,6 +53,7 @@ private:
     void enableCommands();
     void setStatus(const QString& text);
     void turnTo(bool longPath);
+    void aim(double bearing);
 
     void Collega_Click();
     void Scollega_Click();

@@ -3,7 +3,10 @@
 // off, with the main window that opens it.
 #include <QAction>
 #include <QDoubleSpinBox>
+#include <QContextMenuEvent>
 #include <QLabel>
+#include <QMenu>
+#include <QTimer>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -84,6 +87,7 @@ private slots:
     void movesWhatTheOldSpellingKept();
     void theMainWindowOpensOneOwnedWindowAndNeverTurns();
     void theMapDrawsTheBeamWhileConnected();
+    void theMapsMenuTurnsTheAntenna();
 
 private:
     QTemporaryDir settingsDir_;
@@ -385,6 +389,60 @@ void RotoreFrmTest::theMapDrawsTheBeamWhileConnected() {
     QTRY_VERIFY_WITH_TIMEOUT(!canvas->scene(400, 400).beam.empty(), kAnswerMs);
     click(w, "Scollega");
     QTRY_VERIFY_WITH_TIMEOUT(canvas->scene(400, 400).beam.empty(), kAnswerMs);
+    form.close();
+    QCOMPARE(fixture_.programEnds, 1);
+}
+
+void RotoreFrmTest::theMapsMenuTurnsTheAntenna() {
+    FakeRotctld server(FakeRotctld::Rotator("-180.000000", "450.000000"));
+    fixture_.reset();
+    Form1 form(fixture_.platform);
+    form.show();
+    form.typeAndCompute(QStringLiteral("JN61FV"), QStringLiteral("FN31PR"));
+    // connected before the map is opened: the map knows it all the same
+    Control<QAction>(&form, "mnuRotore")->trigger();
+    auto* w = form.findChild<RotoreFrm*>(QStringLiteral("RotoreFrm"));
+    QVERIFY(w);
+    typeAddress(w, local(server.port()));
+    click(w, "Collega");
+    QTRY_VERIFY_WITH_TIMEOUT(status(w).startsWith(QStringLiteral("Collegato")), kAnswerMs);
+    Control<QAction>(&form, "mnuMappa")->trigger();
+    auto* map = form.findChild<MappaFrm*>();
+    QVERIFY(map);
+    auto* canvas = Control<MapCanvas>(map, "MapArea");
+    const auto menuAt = [&](QPoint at, const QString& choose) {
+        QStringList entries;
+        QTimer::singleShot(0, map, [&] {
+            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            if (!menu)
+                return;
+            for (QAction* a : menu->actions()) {
+                entries << a->text();
+                if (a->text() == choose)
+                    menu->setActiveAction(a);
+            }
+            QTest::keyClick(menu, choose.isEmpty() ? Qt::Key_Escape : Qt::Key_Return);
+        });
+        QContextMenuEvent event(QContextMenuEvent::Mouse, at, canvas->mapToGlobal(at));
+        QApplication::sendEvent(canvas, &event);
+        return entries;
+    };
+    // east of home, on the map's right-button menu
+    const QPoint east = canvas->rect().center() + QPoint(80, 0);
+    QCOMPARE(menuAt(east, QStringLiteral("Gira l'antenna qui")),
+             (QStringList{QStringLiteral("Usa come DX"), QStringLiteral("Gira l'antenna qui")}));
+    const azmap::MapPoint km = canvas->frame().toKm({double(east.x()), double(east.y())});
+    const std::string sent = "P " + QString::number(std::atan2(km.x, km.y) * 180 / M_PI, 'f', 1).toStdString() + " 0";
+    const auto turned = [&] {
+        const std::vector<std::string> received = server.received();
+        return std::find(received.begin(), received.end(), sent) != received.end();
+    };
+    QTRY_VERIFY2_WITH_TIMEOUT(turned(), qPrintable(status(w)), kAnswerMs);
+
+    // once the connection ends, the menu has no turn in it
+    click(w, "Scollega");
+    QTRY_VERIFY_WITH_TIMEOUT(!w->isConnected(), kAnswerMs);
+    QCOMPARE(menuAt(east, QString()), QStringList{QStringLiteral("Usa come DX")});
     form.close();
     QCOMPARE(fixture_.programEnds, 1);
 }
