@@ -1,7 +1,6 @@
 #include "log_layer.h"
 
 #include <cmath>
-#include <map>
 
 #include "text/decimal_text.h"
 
@@ -10,7 +9,9 @@ namespace {
 
 // Points along each side of a square's outline: its parallels and meridians bend on the
 // map far from home.
-constexpr int kSidePoints = 6;
+constexpr int kSidePoints = 2;
+// The 4-character squares of the Earth: 18 by 18 fields of 10 by 10.
+constexpr int kSquares = 18 * 18 * 100;
 // Closer to home than this is home: a millimetre, far below any locator's square.
 constexpr double kSamePlaceKm = 1e-6;
 
@@ -46,6 +47,37 @@ LogLayer::LogLayer(logformats::WorkedLog log) : log_(std::move(log)) {
         }
         spots_.push_back({place, km, km > 0 ? FoldDegrees(std::atan2(place.x, place.y) / kRadPerDeg) : 0, i});
     }
+    auto titles = std::make_shared<std::vector<std::string>>();
+    titles->reserve(log_.qsos.size());
+    for (const logformats::WorkedQso& q : log_.qsos)
+        titles->push_back(q.call + " " + q.locator);
+    titles_ = std::move(titles);
+
+    const auto place = [&](double lat, double lon) { return projection.forward(UnitVector({lat, lon})); };
+    std::vector<std::size_t> seen(kSquares, kSquares);  // each square's place in squares_
+    squareOf_.reserve(spots_.size());
+    for (const LogSpot& s : spots_) {
+        const std::string& locator = log_.qsos[s.qso].locator;
+        const int key = ((locator[0] - 'A') * 18 + (locator[1] - 'A')) * 100 + (locator[2] - '0') * 10 + (locator[3] - '0');
+        const bool added = seen[key] == kSquares;
+        if (added)
+            seen[key] = squares_.size();
+        squareOf_.push_back(seen[key]);
+        if (!added)
+            continue;
+        const LatLon c = squareCorner(locator);
+        LogSquare sq{locator.substr(0, 4), {}, place(c.lat + 0.5, c.lon + 1)};
+        sq.outline.reserve(4 * kSidePoints);
+        for (int k = 0; k < kSidePoints; ++k)  // south side eastwards, then round anticlockwise
+            sq.outline.push_back(place(c.lat, c.lon + 2.0 * k / kSidePoints));
+        for (int k = 0; k < kSidePoints; ++k)
+            sq.outline.push_back(place(c.lat + 1.0 * k / kSidePoints, c.lon + 2));
+        for (int k = 0; k < kSidePoints; ++k)
+            sq.outline.push_back(place(c.lat + 1, c.lon + 2 - 2.0 * k / kSidePoints));
+        for (int k = 0; k < kSidePoints; ++k)
+            sq.outline.push_back(place(c.lat + 1 - 1.0 * k / kSidePoints, c.lon));
+        squares_.push_back(std::move(sq));
+    }
 }
 
 bool LogLayer::inBand(const LogSpot& spot, std::string_view band) const {
@@ -67,31 +99,15 @@ std::size_t LogLayer::count(std::string_view band) const {
     return n;
 }
 
-std::vector<LogSquare> LogLayer::squares(std::string_view band) const {
-    std::vector<LogSquare> out;
-    std::map<std::string, std::size_t, std::less<>> seen;
-    const Projection projection(home_);
-    const auto place = [&](double lat, double lon) { return projection.forward(UnitVector({lat, lon})); };
-    for (const LogSpot& s : spots_) {
-        if (!inBand(s, band))
-            continue;
-        const std::string& locator = log_.qsos[s.qso].locator;
-        std::string name = locator.substr(0, 4);
-        if (!seen.try_emplace(name, out.size()).second)
-            continue;
-        const LatLon c = squareCorner(locator);
-        LogSquare sq{std::move(name), {}, place(c.lat + 0.5, c.lon + 1)};
-        sq.outline.reserve(4 * kSidePoints);
-        for (int k = 0; k < kSidePoints; ++k)  // south side eastwards, then round anticlockwise
-            sq.outline.push_back(place(c.lat, c.lon + 2.0 * k / kSidePoints));
-        for (int k = 0; k < kSidePoints; ++k)
-            sq.outline.push_back(place(c.lat + 1.0 * k / kSidePoints, c.lon + 2));
-        for (int k = 0; k < kSidePoints; ++k)
-            sq.outline.push_back(place(c.lat + 1, c.lon + 2 - 2.0 * k / kSidePoints));
-        for (int k = 0; k < kSidePoints; ++k)
-            sq.outline.push_back(place(c.lat + 1 - 1.0 * k / kSidePoints, c.lon));
-        out.push_back(std::move(sq));
-    }
+std::vector<const LogSquare*> LogLayer::squares(std::string_view band) const {
+    std::vector<bool> worked(squares_.size());
+    for (std::size_t i = 0; i < spots_.size(); ++i)
+        if (inBand(spots_[i], band))
+            worked[squareOf_[i]] = true;
+    std::vector<const LogSquare*> out;
+    for (std::size_t i = 0; i < squares_.size(); ++i)
+        if (worked[i])
+            out.push_back(&squares_[i]);
     return out;
 }
 
@@ -111,28 +127,28 @@ std::optional<std::size_t> LogLayer::nearest(MapPoint place, double withinKm, st
 
 LogMarks MarkLog(const LogLayer& layer, const MapRequest& request, std::string_view band) {
     LogMarks marks;
+    marks.titles = layer.titles();
     const MapFrame frame(request);
     const double view = frame.radiusKm();
-    for (const LogSquare& sq : layer.squares(band)) {
-        if (std::hypot(sq.middle.x, sq.middle.y) > view)
+    for (const LogSquare* sq : layer.squares(band)) {
+        if (std::hypot(sq->middle.x, sq->middle.y) > view)
             continue;
-        LogMarks::Square out{{}, sq.name};
-        out.outline.reserve(sq.outline.size());
-        for (const MapPoint& q : sq.outline)
+        LogMarks::Square out{{}, sq->name};
+        out.outline.reserve(sq->outline.size());
+        for (const MapPoint& q : sq->outline)
             out.outline.push_back(frame.toPx(q));
         marks.squares.push_back(std::move(out));
     }
     const std::optional<std::size_t> odx = layer.odx(band);
-    const auto& qsos = layer.log().qsos;
     marks.qsos.reserve(layer.spots().size());
     for (const LogSpot& s : layer.spots())
         if (s.km <= view && layer.inBand(s, band) && (!odx || &s != &layer.spots()[*odx]))
-            marks.qsos.push_back({frame.toPx(s.place), qsos[s.qso].call + " " + qsos[s.qso].locator, false});
+            marks.qsos.push_back({frame.toPx(s.place), s.qso, false});
     if (!odx)
         return marks;
     const LogSpot& best = layer.spots()[*odx];
     if (best.km <= view)
-        marks.qsos.push_back({frame.toPx(best.place), qsos[best.qso].call + " " + qsos[best.qso].locator, true});
+        marks.qsos.push_back({frame.toPx(best.place), best.qso, true});
     if (best.km > 0)
         for (const auto& piece : ClipToDisc({{0, 0}, best.place}, view * (1 + 1e-9))) {
             std::vector<Px> line;
@@ -175,7 +191,7 @@ void WalkLogQsos(const LogMarks& m, MapPainter& p) {
         p.strokeLines(m.odxPath, {m.look.odx, m.look.odxPathWidth, 0, true});
     const Stroke rim{m.look.rim, m.look.rimWidth};
     for (const LogMarks::Qso& q : m.qsos)
-        p.qso(q.at, q.odx ? m.look.odxPx : m.look.qsoPx, q.odx ? m.look.odx : m.look.qso, rim, q.title, q.odx);
+        p.qso(q.at, q.odx ? m.look.odxPx : m.look.qsoPx, q.odx ? m.look.odx : m.look.qso, rim, (*m.titles)[q.qso], q.odx);
 }
 
 }  // namespace velmora::azmap

@@ -69,18 +69,24 @@ public:
     /// The farthest QSO of the band (the first of them on a tie), as an index in spots();
     /// nothing for a band without QSOs.
     std::optional<std::size_t> odx(std::string_view band) const;
-    /// The squares worked in the band, in the order first worked.
-    std::vector<LogSquare> squares(std::string_view band) const;
+    /// The squares worked in the band, in the order first worked in the log.
+    std::vector<const LogSquare*> squares(std::string_view band) const;
     /// How many QSOs the band has.
     std::size_t count(std::string_view band) const;
     /// The QSO of the band nearest a map place and no farther than withinKm from it, as an
     /// index in spots(); nothing when there is none that near.
     std::optional<std::size_t> nearest(MapPoint place, double withinKm, std::string_view band) const;
 
+    /// Each QSO's title, "CALL LOCATOR", by its index in the log's qsos.
+    const std::shared_ptr<const std::vector<std::string>>& titles() const { return titles_; }
+
 private:
     logformats::WorkedLog log_;
     GeoPoint home_{0, 0};
     std::vector<LogSpot> spots_;
+    std::vector<LogSquare> squares_;   // every square worked, placed once
+    std::vector<std::size_t> squareOf_;  // each spot's square, an index in squares_
+    std::shared_ptr<const std::vector<std::string>> titles_;
 };
 
 /// The log as one picture shows it, in its pixels: the worked squares, the QSOs inside the
@@ -88,7 +94,7 @@ private:
 struct LogMarks {
     struct Qso {
         Px at;
-        std::string title;  ///< "CALL LOCATOR"
+        std::size_t qso;  ///< its index in the log's qsos, and in titles
         bool odx;
     };
     struct Square {
@@ -96,6 +102,7 @@ struct LogMarks {
         std::string name;
     };
     LogLook look;
+    std::shared_ptr<const std::vector<std::string>> titles;  ///< the layer's
     std::vector<Square> squares;
     std::vector<Qso> qsos;
     std::vector<std::vector<Px>> odxPath;

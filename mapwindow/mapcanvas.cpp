@@ -107,14 +107,27 @@ void MapCanvas::paintEvent(QPaintEvent*) {
                                         "e premi \u00abEsegue Calcoli.\u00bb"));
         return;
     }
-    if (!scene_ || sceneSize_ != size() || sceneRadius_ != radiusKm_) {
+    const qreal ratio = devicePixelRatioF();
+    if (!scene_ || sceneSize_ != size() || sceneRadius_ != radiusKm_ || below_.devicePixelRatio() != ratio) {
         scene_ = scene(width(), height());
         sceneSize_ = size();
         sceneRadius_ = radiusKm_;
+        const QSize pixels = (QSizeF(size()) * ratio).toSize();
+        below_ = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
+        above_ = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
+        above_.fill(Qt::transparent);
+        for (QImage* image : {&below_, &above_})
+            image->setDevicePixelRatio(ratio);
+        QPainter below(&below_);
+        mapdraw::Paint(below, *scene_, azmap::Layer::Background, azmap::Layer::Rings);
+        QPainter above(&above_);
+        mapdraw::Paint(above, *scene_, azmap::Layer::Paths, azmap::Layer::Labels);
     } else {
         scene_->beam = azmap::BeamWedge(sized(width(), height()));
     }
-    mapdraw::Paint(painter, *scene_);
+    painter.drawImage(QPointF(0, 0), below_);
+    mapdraw::Paint(painter, *scene_, azmap::Layer::Beam, azmap::Layer::Beam);
+    painter.drawImage(QPointF(0, 0), above_);
     if (mark_) {
         const azmap::Px at = frame().toPx(*mark_);
         painter.setRenderHint(QPainter::Antialiasing);

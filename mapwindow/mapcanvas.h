@@ -1,6 +1,7 @@
 // The map itself: draws the model for the window's size and turns the pointer into places.
 #pragma once
 
+#include <QImage>
 #include <QWidget>
 #include <memory>
 #include <optional>
@@ -89,6 +90,9 @@ private:
     // the last scene drawn and what it was drawn for (a new night drops it): a new beam
     // heading only redraws
     std::optional<azmap::MapScene> scene_;
+    // the scene painted once, below the beam and above it (transparent): a new heading only
+    // draws the wedge between the two
+    QImage below_, above_;
     QSize sceneSize_;
     double sceneRadius_ = 0;
     std::shared_ptr<const azmap::LogLayer> log_;

@@ -67,8 +67,8 @@ TEST(LogLayer, ABandsQsosSquaresAndOdx) {
         SCOPED_TRACE(c.band);
         EXPECT_EQ(layer.count(c.band), c.count);
         std::vector<std::string> names;
-        for (const LogSquare& sq : layer.squares(c.band))
-            names.push_back(sq.name);
+        for (const LogSquare* sq : layer.squares(c.band))
+            names.push_back(sq->name);
         EXPECT_EQ(names, c.squares);
         const auto odx = layer.odx(c.band);
         ASSERT_EQ(odx.has_value(), c.odx != nullptr);
@@ -113,7 +113,7 @@ TEST(LogLayer, AClosePictureKeepsWhatIsInView) {
     ASSERT_TRUE(scene.log);
     ASSERT_EQ(scene.log->qsos.size(), 6u);
     EXPECT_TRUE(scene.log->qsos.back().odx);
-    EXPECT_EQ(scene.log->qsos.back().title, "EA3XU JN11CK");
+    EXPECT_EQ((*scene.log->titles)[scene.log->qsos.back().qso], "EA3XU JN11CK");
     const Px expected = MapFrame(r).toPx(layer.spots()[4].place);
     EXPECT_NEAR(scene.log->qsos.back().at.x, expected.x, 1e-9);
     EXPECT_NEAR(scene.log->qsos.back().at.y, expected.y, 1e-9);
