@@ -31,7 +31,7 @@ peak_kib() {
     /usr/bin/time -f '%M' -o "$work/rss" "$@" >/dev/null 2>&1 || true
     tail -n 1 "$work/rss"
 }
-for row in "adif:--adif $work/log.adi --home JN61FV" "edi:--edi $work/log.edi"; do
+for row in "adi:--adif $work/log.adi --home JN61FV" "edi:--edi $work/log.edi"; do
     name=${row%%:*}
     log=${row#*:}
     size=$(($(stat -c %s "$work/log.$name") / 1024))
