@@ -14,6 +14,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <cerrno>
 #include <cmath>
 
 #include "azmap/log_layer.h"
@@ -27,6 +28,7 @@
 #include "mapdraw/map_file.h"
 #include "mapwindow/mapcanvas.h"
 #include "text/bearing.h"
+#include "text/system_error_text.h"
 
 namespace velmora {
 namespace {
@@ -183,8 +185,12 @@ void MappaFrm::applyStations() {
 QString MappaFrm::openLog(const QString& path) {
     const QString name = QFileInfo(path).fileName();
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return path + QStringLiteral(": ") + file.errorString();
+    if (!file.open(QIODevice::ReadOnly)) {
+        // in the words the program uses for every file (Qt's own are in English)
+        const QFileInfo info(path);
+        const int error = !info.exists() ? ENOENT : info.isDir() ? EISDIR : EACCES;
+        return path + QStringLiteral(": ") + text(SystemErrorText(error));
+    }
     if (file.size() > static_cast<qint64>(logformats::edi::kMaxLogBytes))
         return path + QStringLiteral(": troppo grande per un log");
     const QByteArray bytes = file.readAll();

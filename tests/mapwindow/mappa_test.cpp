@@ -530,6 +530,8 @@ void MappaTest::logOnTheMap() {
                  box->box().text.contains(QStringLiteral("non \u00e8 un file ADIF")),
              qPrintable(box->box().text));
     QVERIFY(legend->text().startsWith(QStringLiteral("gara.edi")));
+    const QString missing = dir.filePath("nessuno.edi");
+    QCOMPARE(map->openLog(missing), missing + QStringLiteral(": file inesistente"));
 
     // the logbook replaces it; its bands, "tutte" first
     openThroughDialog(map, dir.filePath("libro.adi"));
