@@ -112,9 +112,9 @@ struct LogMarks {
 /// QSOs alone (empty or kAllBands: all). A square is drawn when its middle is in view.
 LogMarks MarkLog(const LogLayer& layer, const MapRequest& request, std::string_view band);
 
-/// The ODX's label, "CALL 1234 km" (the distance on the map's sphere, in whole km, as the
-/// rings count), beside its mark, for the scene's labels; nothing when the ODX is not in
-/// the picture or the band has none.
+/// The ODX's label, "CALL 1234 km" (the distance on the map's sphere, cut to whole km as
+/// CODXC counts it), beside its mark, for the scene's labels; nothing when the ODX is not
+/// in the picture or the band has none.
 std::optional<MapLabel> OdxLabel(const LogLayer& layer, const LogMarks& marks, const MapRequest& request,
                                  std::string_view band);
 
