@@ -217,8 +217,6 @@ int RunMap(const MapOptions& o, const std::vector<std::string>& arguments) {
         return Usage("--map vuole il locator HOME (e quello DX)");
     if (arguments.size() > 2)
         return Usage("troppi argomenti: " + Printable(arguments[2]));
-    const std::string& home = arguments[0];
-    const std::string* dx = arguments.size() == 2 ? &arguments[1] : nullptr;
     azmap::MapRequest request;
     const Format format = formatOf(o.file);
     if (format == Format::Unknown)
@@ -276,6 +274,8 @@ int RunMap(const MapOptions& o, const std::vector<std::string>& arguments) {
     for (const std::string& text : arguments)
         if (const LocatorParse parse = ParseLocator(text); !parse)
             return Fail(kExitRefused, Printable(text) + ": " + LocatorErrorText(parse.error));
+    const std::string& home = arguments[0];
+    const std::string* dx = arguments.size() == 2 ? &arguments[1] : nullptr;
     request.home = DecodeAsTheWindow(home);
     request.homeText = UpperAscii(home);
     if (dx) {
