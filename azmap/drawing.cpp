@@ -13,11 +13,15 @@ constexpr double kCloseRadiusKm = 6000;
 // How many views the cache keeps: a few zoom steps back and forth.
 constexpr std::size_t kKeptViews = 8;
 
-// The text's width as drawn in a sans-serif face of that size, near enough to space labels.
-double textWidth(const std::string& text, double fontPx) {
-    const auto characters = std::count_if(text.begin(), text.end(), [](char c) { return (c & 0xC0) != 0x80; });
-    return 0.62 * fontPx * static_cast<double>(characters);
-}
+// The text's width in a kind of label's look.
+double widthOf(const std::string& text, const LabelLook& look) { return TextWidthPx(text, look.fontPx, look.bold); }
+
+// How much bigger than the default picture's the text and lines of a picture are: never
+// smaller than on a window's map, and in proportion beyond, so that a print reads alike.
+double pictureScale(int width, int height) { return std::max(1.0, std::min(width, height) / double(kDefaultSidePx)); }
+
+// A DX this close to the antipode has no bearing worth drawing: every direction leads there.
+constexpr double kAntipodeKm = 2;
 
 // A third of a pixel, rounded down to a power of two so that a window resized within an
 // octave keeps its projected land.
@@ -76,13 +80,17 @@ public:
         s_.height = request_.height;
         s_.centre = frame_.centre();
         s_.radiusPx = frame_.radiusPx();
+        s_.style = ScaledStyle(pictureScale(request_.width, request_.height));
         landRings();
+        borders();
         night();
         grid();
+        stations();
         rings();
         bearingScale();
-        stations();
+        title();
         beam();
+        PlaceLabels(s_);
         return std::move(s_);
     }
 
@@ -210,6 +218,22 @@ private:
         }
     }
 
+    // The borders of the land's scale, each edge along its great circle; those whose circle
+    // cannot reach the view are passed by.
+    void borders() {
+        const double view = std::min(lineClamp_ / kEarthRadiusKm, std::numbers::pi);
+        std::vector<MapPoint> km;
+        for (const BorderLine& line : Borders(DetailFor(frame_.radiusKm())).lines) {
+            const double apart = std::acos(std::clamp(Dot(line.capCentre, projection_.centre()), -1.0, 1.0));
+            if (apart - line.capRadius > view)
+                continue;
+            km.assign(1, tracer_.place(line.points[0]));
+            for (std::size_t i = 1; i < line.points.size(); ++i)
+                tracer_.greatCircle(line.points[i - 1], line.points[i], km);
+            addLine(s_.borderLines, km);
+        }
+    }
+
     void meridian(std::vector<std::vector<Px>>& to, double lon, double lat0, double lat1) {
         std::vector<MapPoint> km{tracer_.place(UnitVector({lat0, lon}))};
         tracer_.meridian(lon, lat0, lat1, km);
@@ -262,8 +286,8 @@ private:
         for (double lat = std::max(latFrom, -89.0); lat <= std::min(latTo, 89.0); lat += 1)
             if (std::fmod(std::fabs(lat + 90), 10) != 0)
                 parallel(s_.squareLines, lat, lonFrom, lonTo);
-        if (degreePx < 3 * st.squareFontPx)
-            return;
+        if (degreePx < 1.4 * st.squareFontPx)
+            return;  // a square too low for its name
         for (double lon = lonFrom; lon < lonTo; lon += 2)
             for (double lat = std::max(latFrom, -90.0); lat < std::min(latTo, 90.0); lat += 1)
                 squareLabel(lat, lon);
@@ -273,7 +297,8 @@ private:
         const double lon = -170 + 20.0 * i, lat = -85 + 10.0 * j;
         const MapPoint at = projection_.forward(ToGeoPoint({lat, lon}));
         const std::string text{static_cast<char>('A' + i), static_cast<char>('A' + j)};
-        const double font = s_.style.fieldFontPx;
+        const LabelLook look = LookOf(s_.style, LabelKind::Field);
+        const double font = look.fontPx;
         if (!labelFits(at, font))
             return;
         // only where the field is wide and tall enough on this map to hold its name
@@ -282,16 +307,21 @@ private:
             return std::hypot(p.x - q.x, p.y - q.y) * scale();
         };
         if (apart({lat - 4, lon}, {lat + 4, lon}) < 1.4 * font ||
-            apart({lat, lon - 8}, {lat, lon + 8}) < 1.4 * textWidth(text, font))
+            apart({lat, lon - 8}, {lat, lon + 8}) < 1.4 * widthOf(text, look))
             return;
-        s_.labels.push_back({px(at), text, LabelKind::Field});
+        // in the field's middle, else a line higher or lower, where a marker sits there
+        const Px p = px(at);
+        offer({{p, text, LabelKind::Field},
+               {{p.x, p.y - 1.1 * font}, text, LabelKind::Field},
+               {{p.x, p.y + 1.1 * font}, text, LabelKind::Field}},
+              kPriorityField);
     }
 
     void squareLabel(double lat, double lon) {
         const LatLon centre{lat + 0.5, lon + 1};
         const MapPoint at = projection_.forward(ToGeoPoint(centre));
-        const double font = s_.style.squareFontPx;
-        if (!labelFits(at, font))
+        const LabelLook look = LookOf(s_.style, LabelKind::Square);
+        if (!labelFits(at, look.fontPx))
             return;
         // a view across the 180th meridian counts its longitudes on beyond it
         const LocatorEncode name = EncodeLocator({centre.lat, std::remainder(centre.lon, 360)}, 4);
@@ -299,79 +329,152 @@ private:
             return;
         const MapPoint w = projection_.forward(ToGeoPoint({centre.lat, lon})),
                        east = projection_.forward(ToGeoPoint({centre.lat, lon + 2}));
-        if (std::hypot(east.x - w.x, east.y - w.y) * scale() < 1.15 * textWidth(*name.text, font))
+        if (std::hypot(east.x - w.x, east.y - w.y) * scale() < 1.15 * widthOf(*name.text, look))
             return;
-        s_.labels.push_back({px(at), *name.text, LabelKind::Square});
+        offer({{px(at), *name.text, LabelKind::Square}}, kPrioritySquare);
     }
 
+    // Each ring's distance just outside it, along the first bearing of a fixed order that
+    // the label finds free (off the paths drawn; the placer keeps it off the other labels),
+    // so that the labels of most rings line up along one radius.
     void rings() {
         const double r = frame_.radiusKm();
         const double step = ringStep(r);
+        const LabelLook look = LookOf(s_.style, LabelKind::Ring);
+        std::vector<int> bearings{45, 135, 225, 315, 30, 60, 120, 150, 210, 240, 300, 330};
+        for (int b = 0; b < 360; b += 10)
+            if (std::find(bearings.begin(), bearings.end(), b) == bearings.end())
+                bearings.push_back(b);
+        std::erase_if(bearings, [&](int b) {
+            return std::any_of(pathBearings_.begin(), pathBearings_.end(),
+                               [&](double p) { return std::fabs(std::remainder(b - p, 360)) < 8; });
+        });
+        const Px c = frame_.centre();
         for (double d = step; d < r * 0.97; d += step) {
             s_.ringRadii.push_back(d * scale());
             const std::string text = ItalianNumber(d, 0) + " km";
-            const double font = s_.style.labelFontPx;
-            const Px c = frame_.centre();
-            s_.labels.push_back({{c.x + 3 + textWidth(text, font) / 2, c.y - d * scale() - 0.7 * font}, text,
-                                 LabelKind::Ring});
+            const double w = widthOf(text, look);
+            std::vector<MapLabel> places;
+            for (const int b : bearings) {
+                const double a = b * kRadPerDeg, sx = std::sin(a), sy = -std::cos(a);
+                const double out = d * scale() + s_.style.labelGapPx + std::fabs(sx) * w / 2 +
+                                   std::fabs(sy) * 0.55 * look.fontPx;
+                places.push_back({{c.x + out * sx, c.y + out * sy}, text, LabelKind::Ring});
+            }
+            offer(std::move(places), kPriorityRing);
         }
     }
 
     void bearingScale() {
         const Px c = frame_.centre();
         const double r = frame_.radiusPx();
-        const double font = s_.style.labelFontPx;
+        const MapStyle& st = s_.style;
+        const double font = st.labelFontPx;
         for (int deg = 0; deg < 360; deg += 10) {
             const double a = deg * kRadPerDeg, sx = std::sin(a), sy = -std::cos(a);
-            const double len = deg % 30 == 0 ? 8 : 4;
+            const double len = deg % 30 == 0 ? st.tickPx : st.tickPx / 2;
             s_.ticks.push_back({{c.x + r * sx, c.y + r * sy}, {c.x + (r + len) * sx, c.y + (r + len) * sy}});
             if (deg % 30 != 0)
                 continue;
             // clear of the tick by its own half size in that direction, and in the picture
             // however small it is
             const std::string text = std::to_string(deg) + "\u00b0";
-            const double w = textWidth(text, font);
-            const double at = r + len + 3 + std::fabs(sx) * w / 2 + std::fabs(sy) * font / 2;
+            const double w = widthOf(text, LookOf(st, LabelKind::Bearing));
+            const double at = r + len + st.labelGapPx + std::fabs(sx) * w / 2 + std::fabs(sy) * font / 2;
             const double x = std::clamp(c.x + at * sx, w / 2 + 1, request_.width - w / 2 - 1);
             const double y = std::clamp(c.y + at * sy, font / 2 + 1, request_.height - font / 2 - 1);
-            s_.labels.push_back({{x, y}, text, LabelKind::Bearing});
+            offer({{{x, y}, text, LabelKind::Bearing}}, kPriorityBearing);
         }
+    }
+
+    std::vector<MapLabel> besideMarker(Px m, const std::string& text, LabelKind kind) const {
+        return PlacesBeside(s_.style, m, s_.style.markerPx, text, kind);
+    }
+
+    void keepMarkerClear(Px m, double radius) {
+        s_.keepClear.push_back({m.x - radius, m.y - radius, m.x + radius, m.y + radius});
     }
 
     void stations() {
         const MapStyle& st = s_.style;
         s_.home = frame_.centre();
+        keepMarkerClear(*s_.home, st.markerPx + st.markerRimWidth);
         if (!request_.homeText.empty())
-            s_.labels.push_back({{s_.home->x + st.markerPx + 3, s_.home->y + st.markerPx + st.labelFontPx},
-                                 request_.homeText, LabelKind::Home});
-        if (!request_.dx)
-            return;
-        const MapPoint dx = projection_.forward(*request_.dx);
+            offer(besideMarker(*s_.home, request_.homeText, LabelKind::Home), kPriorityHome, s_.home);
+        if (request_.dx)
+            station({*request_.dx, request_.dxText}, true);
+        for (const MapPlace& place : request_.moreDx)
+            station(place, false);
+    }
+
+    // A DX's marker, label and paths. Beyond the view its marker sits on the rim at its
+    // bearing, and its label says how far it is; at the antipode, where every bearing
+    // leads, on the rim with no path.
+    void station(const MapPlace& place, bool first) {
+        const MapStyle& st = s_.style;
+        const MapPoint dx = projection_.forward(place.point);
         const double d = std::hypot(dx.x, dx.y);
-        if (d <= clip_) {
-            s_.dx = px(dx);
-            if (!request_.dxText.empty()) {
-                // beside the marker, on its left where the right would leave the picture
-                const double w = textWidth(request_.dxText, st.labelFontPx);
-                double x = s_.dx->x + st.markerPx + 3;
-                if (x + w > request_.width - 2)
-                    x = s_.dx->x - st.markerPx - 3 - w;
-                s_.labels.push_back({{x, s_.dx->y + st.markerPx + st.labelFontPx}, request_.dxText, LabelKind::Dx});
-            }
+        const bool antipode = d >= kRimKm - kAntipodeKm;
+        std::string text = place.text;
+        MapPoint at = dx;
+        if (antipode || d > clip_) {
+            const double rim = frame_.radiusKm() / d;
+            at = {dx.x * rim, dx.y * rim};
+            text += antipode ? ", antipodo: ogni direzione" : " " + ItalianNumber(std::round(d), 0) + " km";
         }
-        if (d < 0.5)
-            return;  // the same place: no path to draw
+        const Px marker = px(at);
+        if (first)
+            s_.dx = marker;
+        else
+            s_.moreDx.push_back(marker);
+        keepMarkerClear(marker, st.markerPx + st.markerRimWidth);
+        if (!place.text.empty()) {
+            // the name alone where the distance or the antipode's words find no room
+            std::vector<MapLabel> places = besideMarker(marker, text, LabelKind::Dx);
+            if (text != place.text)
+                for (MapLabel& l : besideMarker(marker, place.text, LabelKind::Dx))
+                    places.push_back(std::move(l));
+            offer(std::move(places), kPriorityDx, marker);
+        }
+        if (d < 0.5 || antipode)
+            return;  // the same place, or every way: no path to draw
         // The short path is the straight line out to the DX. The long one sets out the
         // other way, reaches the rim (the antipode), and comes back in from the rim along
         // the DX's own bearing.
         const double ux = dx.x / d, uy = dx.y / d;
         const double clip = frame_.radiusKm() * (1 + 1e-9);
+        pathBearings_.push_back(std::atan2(ux, uy) / kRadPerDeg);
         for (const auto& piece : ClipToDisc({{0, 0}, dx}, clip))
             s_.shortPath.push_back(toPx(piece));
+        if (!first)
+            return;  // the long paths of several would cross the whole map
+        pathBearings_.push_back(pathBearings_.back() + 180);
         for (const auto& piece : ClipToDisc({{0, 0}, {-ux * kRimKm, -uy * kRimKm}}, clip))
             s_.longPath.push_back(toPx(piece));
         for (const auto& piece : ClipToDisc({{ux * kRimKm, uy * kRimKm}, dx}, clip))
             s_.longPath.push_back(toPx(piece));
+    }
+
+    // The title across the top, else across the bottom, set smaller to fit the width; where
+    // the bearing scale leaves no room above or below its 0 and 180 degrees (a small
+    // picture), in the corner beside them, smaller again; each a fifth smaller once more
+    // where the scale's 330 or 210 degrees reach into the corner.
+    void title() {
+        if (request_.title.empty())
+            return;
+        const MapStyle& st = s_.style;
+        const double pad = 2 * st.labelGapPx, perPx = TextWidthPx(request_.title, 1, true);
+        const double halfWidth = request_.width / 2.0 - widthOf("0\u00b0", LookOf(st, LabelKind::Bearing)) / 2;
+        std::vector<MapLabel> places;
+        for (const double room : {request_.width - 2 * pad, halfWidth - 2 * pad})
+            for (const double smaller : {1.0, 0.8}) {
+                const double f = std::min(st.titleFontPx, room / perPx) * smaller;
+                if (f < 6)
+                    continue;  // nothing anyone could read
+                places.push_back({{pad, pad + 0.43 * f}, request_.title, LabelKind::Title, f});
+                places.push_back({{pad, request_.height - pad - 0.59 * f}, request_.title, LabelKind::Title, f});
+            }
+        offer(std::move(places), kPriorityTitle);
     }
 
     std::vector<Px> toPx(const std::vector<MapPoint>& km) const {
@@ -383,6 +486,10 @@ private:
 
     void beam() { s_.beam = BeamWedge(request_); }
 
+    void offer(std::vector<MapLabel> places, int priority, std::optional<Px> leaderFrom = {}) {
+        s_.labelOffers.push_back({std::move(places), priority, leaderFrom});
+    }
+
     const MapRequest& request_;
     MapFrame frame_;
     Projection projection_;
@@ -390,11 +497,19 @@ private:
     double lineClamp_, clip_;
     Tracer tracer_;
     MapScene s_;
+    std::vector<double> pathBearings_;  // of the paths drawn, degrees: the ring labels keep off them
 };
 
 }  // namespace
 
 double ClampRadius(double radiusKm) { return std::isnan(radiusKm) ? kRimKm : std::clamp(radiusKm, kMinRadiusKm, kRimKm); }
+
+LabelLook LookOf(const MapStyle& st, const MapLabel& l) {
+    LabelLook look = LookOf(st, l.kind);
+    if (l.fontPx > 0)
+        look.fontPx = l.fontPx;
+    return look;
+}
 
 LabelLook LookOf(const MapStyle& st, LabelKind kind) {
     switch (kind) {
@@ -404,8 +519,81 @@ LabelLook LookOf(const MapStyle& st, LabelKind kind) {
     case LabelKind::Bearing: return {st.text, st.labelFontPx, false, true};
     case LabelKind::Home: return {st.home, st.labelFontPx, true, false};
     case LabelKind::Dx: return {st.dx, st.labelFontPx, true, false};
+    case LabelKind::Title: return {st.text, st.titleFontPx, true, false};
     }
     return {st.text, st.labelFontPx, false, true};
+}
+
+bool AtTheAntipode(GeoPoint home, GeoPoint dx) {
+    const MapPoint at = Projection(home).forward(dx);
+    return std::hypot(at.x, at.y) >= kRimKm - kAntipodeKm;
+}
+
+MapStyle ScaledStyle(double k) {
+    MapStyle st;
+    for (double* size : {&st.rimWidth, &st.fieldWidth, &st.squareWidth, &st.ringWidth, &st.pathWidth, &st.tickWidth,
+                         &st.tickPx, &st.leaderWidth, &st.dashPx, &st.fieldFontPx, &st.squareFontPx, &st.labelFontPx,
+                         &st.titleFontPx, &st.labelGapPx, &st.markerPx, &st.sunRimWidth, &st.sunPx, &st.beamWidth,
+                         &st.borderWidth})
+        *size *= k;
+    st.markerRimWidth = std::round(st.markerRimWidth * k);
+    return st;
+}
+
+std::vector<MapLabel> PlacesBeside(const MapStyle& st, Px m, double markerPx, const std::string& text,
+                                   LabelKind kind) {
+    const LabelLook look = LookOf(st, kind);
+    const double w = widthOf(text, look), f = look.fontPx;
+    std::vector<MapLabel> places;
+    for (const double away : {1.0, 2.5, 4.0, 6.0}) {
+        const double r = (markerPx + st.labelGapPx) * away;
+        const double right = m.x + r, left = m.x - r - w, middle = m.x - w / 2;
+        // the label's point is the middle of its text: its box from 0.43 of the font
+        // above that to 0.59 below
+        const double below = m.y + r / 2 + 0.43 * f, above = m.y - r / 2 - 0.59 * f;
+        for (const Px at : {Px{right, below}, Px{right, above}, Px{left, below}, Px{left, above},
+                            Px{right, m.y - 0.08 * f}, Px{left, m.y - 0.08 * f}, Px{middle, m.y - r - 0.59 * f},
+                            Px{middle, m.y + r + 0.43 * f}})
+            places.push_back({at, text, kind});
+    }
+    return places;
+}
+
+LabelBox BoxOf(const MapLabel& l, const LabelLook& look) {
+    const double w = TextWidthPx(l.text, look.fontPx, look.bold);
+    return TextBox(look.centred ? l.at.x - w / 2 : l.at.x, l.at.y + kBaselineDrop * look.fontPx, w, look.fontPx);
+}
+
+void PlaceLabels(MapScene& s) {
+    LabelPlacer placer({0, 0, static_cast<double>(s.width), static_cast<double>(s.height)});
+    for (const LabelBox& box : s.keepClear)
+        placer.keepClear(box);
+    for (const LabelOffer& o : s.labelOffers) {
+        std::vector<LabelBox> boxes;
+        boxes.reserve(o.places.size());
+        for (const MapLabel& l : o.places)
+            boxes.push_back(BoxOf(l, LookOf(s.style, l)));
+        placer.offer(std::move(boxes), o.priority);
+    }
+    const std::vector<std::optional<std::size_t>> chosen = placer.place();
+    s.labels.clear();
+    s.leaders.clear();
+    for (std::size_t i = 0; i < chosen.size(); ++i) {
+        if (!chosen[i])
+            continue;
+        const LabelOffer& o = s.labelOffers[i];
+        const MapLabel& l = o.places[*chosen[i]];
+        s.labels.push_back(l);
+        if (!o.leaderFrom)
+            continue;
+        // from the marker's rim to the nearest point of the label's box, if it is aside
+        const LabelBox box = BoxOf(l, LookOf(s.style, l));
+        const Px m = *o.leaderFrom;
+        const Px to{std::clamp(m.x, box.left, box.right), std::clamp(m.y, box.top, box.bottom)};
+        const double d = std::hypot(to.x - m.x, to.y - m.y), r = s.style.markerPx + s.style.markerRimWidth;
+        if (d > 1.5 * (s.style.markerPx + s.style.labelGapPx))
+            s.leaders.push_back({{m.x + (to.x - m.x) * r / d, m.y + (to.y - m.y) * r / d}, to});
+    }
 }
 
 LandDetail DetailFor(double radiusKm) {

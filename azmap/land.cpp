@@ -13,6 +13,10 @@ extern const unsigned char kLand110m[];
 extern const std::size_t kLand110m_size;
 extern const unsigned char kLand50m[];
 extern const std::size_t kLand50m_size;
+extern const unsigned char kBorders110m[];
+extern const std::size_t kBorders110m_size;
+extern const unsigned char kBorders50m[];
+extern const std::size_t kBorders50m_size;
 
 namespace {
 
@@ -21,11 +25,11 @@ public:
     explicit Reader(std::span<const unsigned char> bytes) : bytes_(bytes) {}
     bool failed() const { return failed_; }
 
-    bool magic() {
-        static constexpr unsigned char kMagic[] = {'V', 'L', 'N', 'D', 2};
-        if (bytes_.size() < sizeof kMagic || std::memcmp(bytes_.data(), kMagic, sizeof kMagic) != 0)
+    // the file's first five bytes: its name and version
+    bool magic(const unsigned char (&expected)[5]) {
+        if (bytes_.size() < sizeof expected || std::memcmp(bytes_.data(), expected, sizeof expected) != 0)
             return false;
-        at_ = sizeof kMagic;
+        at_ = sizeof expected;
         return true;
     }
 
@@ -66,48 +70,98 @@ private:
     bool failed_ = false;
 };
 
-void boundRing(LandRing& ring) {
+// A small circle holding every point: its centre and angular radius.
+void bound(const std::vector<Vec3>& points, Vec3& centre, double& radius) {
     Vec3 sum{0, 0, 0};
-    for (const Vec3& p : ring.points)
+    for (const Vec3& p : points)
         sum = {sum.x + p.x, sum.y + p.y, sum.z + p.z};
     const double length = std::sqrt(Dot(sum, sum));
-    ring.capCentre = length > 0 ? Vec3{sum.x / length, sum.y / length, sum.z / length} : Vec3{0, 0, 1};
+    centre = length > 0 ? Vec3{sum.x / length, sum.y / length, sum.z / length} : Vec3{0, 0, 1};
     double minCos = 1;
-    for (const Vec3& p : ring.points)
-        minCos = std::min(minCos, Dot(p, ring.capCentre));
+    for (const Vec3& p : points)
+        minCos = std::min(minCos, Dot(p, centre));
     // the edges between the points may bow out a little beyond them
-    ring.capRadius = std::acos(std::clamp(minCos, -1.0, 1.0)) + 0.05;
+    radius = std::acos(std::clamp(minCos, -1.0, 1.0)) + 0.05;
+}
+
+// The grid of a file: where its positions are on the sphere.
+struct Grid {
+    double stepLon, stepLat, originLon, originLat;
+    Vec3 at(std::int64_t x, std::int64_t y) const {
+        return UnitVector({originLat + stepLat * static_cast<double>(y), originLon + stepLon * static_cast<double>(x)});
+    }
+};
+
+Grid gridOf(Reader& in) {
+    Grid g{};
+    g.stepLon = in.float64();
+    g.stepLat = in.float64();
+    g.originLon = in.float64();
+    g.originLat = in.float64();
+    return g;
+}
+
+// count positions, each the difference from the one before
+void readPositions(Reader& in, const Grid& grid, std::uint64_t count, std::vector<Vec3>& out) {
+    std::int64_t x = 0, y = 0;
+    for (std::uint64_t i = 0; i < count && !in.failed(); ++i) {
+        x += in.zigzag();
+        y += in.zigzag();
+        out.push_back(grid.at(x, y));
+    }
 }
 
 }  // namespace
 
 LandData DecodeLand(std::span<const unsigned char> bytes) {
+    static constexpr unsigned char kMagic[] = {'V', 'L', 'N', 'D', 2};
     LandData land;
     Reader in(bytes);
-    if (!in.magic())
+    if (!in.magic(kMagic))
         return land;
-    const double stepLon = in.float64(), stepLat = in.float64();
-    const double originLon = in.float64(), originLat = in.float64();
+    const Grid grid = gridOf(in);
     const std::uint64_t rings = in.varint();
     for (std::uint64_t r = 0; r < rings && !in.failed(); ++r) {
         const std::uint64_t countAndHole = in.varint();
-        const std::uint64_t count = countAndHole >> 1;
         LandRing ring;
         ring.hole = countAndHole & 1;
-        std::int64_t x = 0, y = 0;
-        for (std::uint64_t i = 0; i < count && !in.failed(); ++i) {
-            x += in.zigzag();
-            y += in.zigzag();
-            ring.points.push_back(UnitVector({originLat + stepLat * static_cast<double>(y),
-                                              originLon + stepLon * static_cast<double>(x)}));
-        }
+        readPositions(in, grid, countAndHole >> 1, ring.points);
         if (in.failed() || ring.points.size() < 3)
             break;
-        boundRing(ring);
+        bound(ring.points, ring.capCentre, ring.capRadius);
         land.pointCount += ring.points.size();
         land.rings.push_back(std::move(ring));
     }
     return land;
+}
+
+BorderData DecodeBorders(std::span<const unsigned char> bytes) {
+    static constexpr unsigned char kMagic[] = {'V', 'B', 'R', 'D', 1};
+    BorderData borders;
+    Reader in(bytes);
+    if (!in.magic(kMagic))
+        return borders;
+    const Grid grid = gridOf(in);
+    const std::uint64_t lines = in.varint();
+    for (std::uint64_t l = 0; l < lines && !in.failed(); ++l) {
+        BorderLine line;
+        readPositions(in, grid, in.varint(), line.points);
+        if (in.failed() || line.points.size() < 2)
+            break;
+        bound(line.points, line.capCentre, line.capRadius);
+        borders.pointCount += line.points.size();
+        borders.lines.push_back(std::move(line));
+    }
+    return borders;
+}
+
+const BorderData& Borders(LandDetail detail) {
+    if (detail == LandDetail::World110m) {
+        static const BorderData world = DecodeBorders({kBorders110m, kBorders110m_size});
+        return world;
+    }
+    static const BorderData close = DecodeBorders({kBorders50m, kBorders50m_size});
+    return close;
 }
 
 const LandData& Land(LandDetail detail) {

@@ -1,4 +1,5 @@
-// The land outlines the map fills: Natural Earth's, as scripts/land_data.py packs them.
+// The land outlines the map fills and the countries' borders it draws: Natural Earth's,
+// as scripts/land_data.py packs them.
 #pragma once
 
 #include <cstddef>
@@ -35,6 +36,27 @@ const LandData& Land(LandDetail detail);
 /// Reads the packed format of scripts/land_data.py. Bytes that are not such a file, or end
 /// early, give the rings read up to there (none for a wrong header).
 LandData DecodeLand(std::span<const unsigned char> bytes);
+
+/// The borders between countries: open lines, each edge a great-circle arc, each line
+/// within a small circle (capCentre, capRadius as LandRing's).
+struct BorderLine {
+    std::vector<Vec3> points;
+    Vec3 capCentre;
+    double capRadius;
+};
+
+struct BorderData {
+    std::vector<BorderLine> lines;
+    std::size_t pointCount = 0;
+};
+
+/// The borders the program carries, at the scale of the land of the same detail, decoded
+/// once on first use. Never fails.
+const BorderData& Borders(LandDetail detail);
+
+/// Reads the borders' packed format of scripts/land_data.py. Bytes that are not such a
+/// file, or end early, give the lines read up to there (none for a wrong header).
+BorderData DecodeBorders(std::span<const unsigned char> bytes);
 
 /// Whether a point lies on land: the number of ring edges crossed on the way from it due
 /// north to the pole is odd. A point on an outline may count as either.

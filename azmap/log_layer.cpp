@@ -17,14 +17,6 @@ constexpr double kSamePlaceKm = 1e-6;
 
 bool everyBand(std::string_view band) { return band.empty() || band == kAllBands; }
 
-// The same width rule as the map's own labels, for the ODX's label beside its mark.
-double textWidth(const std::string& text, double fontPx) {
-    std::size_t characters = 0;
-    for (char c : text)
-        characters += (c & 0xC0) != 0x80;
-    return 0.62 * fontPx * static_cast<double>(characters);
-}
-
 // the 4-character square of a valid locator: its south-west corner, degrees east positive
 LatLon squareCorner(const std::string& locator) {
     return {-90 + (locator[1] - 'A') * 10.0 + (locator[3] - '0'), -180 + (locator[0] - 'A') * 20.0 + (locator[2] - '0') * 2.0};
@@ -159,25 +151,29 @@ LogMarks MarkLog(const LogLayer& layer, const MapRequest& request, std::string_v
     return marks;
 }
 
-std::optional<MapLabel> OdxLabel(const LogLayer& layer, const LogMarks& marks, const MapRequest& request,
-                                 std::string_view band) {
+std::string OdxText(const LogLayer& layer, std::size_t odx) {
+    const LogSpot& best = layer.spots()[odx];
+    return layer.log().qsos[best.qso].call + " " + ItalianNumber(std::floor(best.km), 0) + " km";
+}
+
+std::optional<LabelOffer> OdxLabel(const LogLayer& layer, const LogMarks& marks, const MapStyle& style,
+                                   std::string_view band) {
     const std::optional<std::size_t> odx = layer.odx(band);
     if (!odx || marks.qsos.empty() || !marks.qsos.back().odx)
         return std::nullopt;
-    const LogSpot& best = layer.spots()[*odx];
     const Px at = marks.qsos.back().at;
-    const MapStyle style;
-    const std::string text = layer.log().qsos[best.qso].call + " " + ItalianNumber(std::floor(best.km), 0) + " km";
-    // on the mark's right, or its left where the right would leave the picture
-    const double gap = marks.look.odxPx + 3, w = textWidth(text, style.labelFontPx);
-    const double x = at.x + gap + w > request.width - 2 ? at.x - gap - w : at.x + gap;
-    return MapLabel{{x, at.y - gap - style.labelFontPx / 2}, text, LabelKind::Dx};
+    return LabelOffer{PlacesBeside(style, at, marks.look.odxPx, OdxText(layer, *odx), LabelKind::Dx), kPriorityDx, at};
 }
 
 void AddLog(MapScene& scene, const LogLayer& layer, const MapRequest& request, std::string_view band) {
     auto marks = std::make_shared<LogMarks>(MarkLog(layer, request, band));
-    if (const std::optional<MapLabel> label = OdxLabel(layer, *marks, request, band))
-        scene.labels.push_back(*label);
+    if (std::optional<LabelOffer> label = OdxLabel(layer, *marks, scene.style, band)) {
+        const Px at = marks->qsos.back().at;
+        const double r = marks->look.odxPx + marks->look.rimWidth;
+        scene.keepClear.push_back({at.x - r, at.y - r, at.x + r, at.y + r});
+        scene.labelOffers.push_back(std::move(*label));
+        PlaceLabels(scene);
+    }
     scene.log = std::move(marks);
 }
 

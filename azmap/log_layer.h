@@ -112,14 +112,19 @@ struct LogMarks {
 /// QSOs alone (empty or kAllBands: all). A square is drawn when its middle is in view.
 LogMarks MarkLog(const LogLayer& layer, const MapRequest& request, std::string_view band);
 
-/// The ODX's label, "CALL 1234 km" (the distance on the map's sphere, cut to whole km as
-/// CODXC counts it), beside its mark, for the scene's labels; nothing when the ODX is not
-/// in the picture or the band has none.
-std::optional<MapLabel> OdxLabel(const LogLayer& layer, const LogMarks& marks, const MapRequest& request,
-                                 std::string_view band);
+/// The ODX's name on the map, "CALL 1234 km": the distance on the map's sphere, cut to
+/// whole km as the log's ODX counts it. odx: an index in spots(), as odx() gives it.
+std::string OdxText(const LogLayer& layer, std::size_t odx);
 
-/// Puts the log into a scene built for request: its marks, and the ODX's label among the
-/// scene's labels.
+/// The ODX's label for the scene's placer: beside its mark, at the map's stations'
+/// priority, joined to the mark by a leader when set aside; nothing when the ODX is not in
+/// the picture or the band has none. style: the scene's (a print's is scaled).
+std::optional<LabelOffer> OdxLabel(const LogLayer& layer, const LogMarks& marks, const MapStyle& style,
+                                   std::string_view band);
+
+/// Puts the log into a scene built for request: its marks, the ODX's label offered and
+/// its mark kept clear, and the scene's labels placed anew (PlaceLabels). The other
+/// QSOs' marks are not kept clear: a big log would leave no room for any label.
 void AddLog(MapScene& scene, const LogLayer& layer, const MapRequest& request, std::string_view band);
 
 /// The walk's parts for a log: the squares, under the grid; the ODX's path and the QSOs,

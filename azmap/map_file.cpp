@@ -18,4 +18,13 @@ std::optional<MapFormat> MapFormatOf(std::string_view name) {
     return std::nullopt;
 }
 
+std::string_view MapEnding(MapFormat format) { return format == MapFormat::Svg ? ".svg" : ".png"; }
+
+std::string NameForFormat(std::string_view name, MapFormat format) {
+    std::string saved(name);
+    if (MapFormatOf(name) != format)
+        saved += MapEnding(format);
+    return saved;
+}
+
 }  // namespace velmora::azmap

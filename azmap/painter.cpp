@@ -8,13 +8,13 @@
 namespace velmora::azmap {
 namespace {
 
-// Eight rays round the Sun's disc, from 2 pixels beyond it out to 5.
+// Eight rays round the Sun's disc, from 0.4 of its radius beyond it out to a whole radius.
 std::vector<std::pair<Px, Px>> sunRays(Px c, double radius) {
     std::vector<std::pair<Px, Px>> rays;
     for (int k = 0; k < 8; ++k) {
         const double a = k * std::numbers::pi / 4, dx = std::cos(a), dy = std::sin(a);
         const auto at = [&](double r) { return Px{c.x + r * dx, c.y + r * dy}; };
-        rays.push_back({at(radius + 2), at(radius + 5)});
+        rays.push_back({at(1.4 * radius), at(2 * radius)});
     }
     return rays;
 }
@@ -33,6 +33,10 @@ void WalkScene(const MapScene& s, MapPainter& p) {
     for (const auto& group : s.land)
         if (!group.rings.empty())
             p.fillRings(group.rings, group.sea ? st.sea : st.land);
+
+    p.layer(Layer::Borders);
+    if (!s.borderLines.empty())
+        p.strokeLines(s.borderLines, {st.border, st.borderWidth});
 
     p.layer(Layer::Night);
     if (!s.twilight.empty())
@@ -55,8 +59,12 @@ void WalkScene(const MapScene& s, MapPainter& p) {
     p.strokeCircle(s.centre, s.radiusPx, {st.text, st.rimWidth});
 
     p.layer(Layer::Beam);
-    if (!s.beam.empty())
-        p.fillPolygon(s.beam, st.beam, st.beamAlpha);
+    if (!s.beam.empty()) {
+        p.fillPolygon(s.beam, st.beamFill, st.beamAlpha);
+        std::vector<Px> outline = s.beam;
+        outline.push_back(s.beam.front());
+        p.strokeLines({outline}, {st.beam, st.beamWidth});
+    }
 
     p.layer(Layer::Paths);
     if (!s.longPath.empty())
@@ -78,10 +86,14 @@ void WalkScene(const MapScene& s, MapPainter& p) {
         p.marker(*s.home, st.markerPx, st.home, rim);
     if (s.dx)
         p.marker(*s.dx, st.markerPx, st.dx, rim);
+    for (const Px& dx : s.moreDx)
+        p.marker(dx, st.markerPx, st.dx, rim);
 
     p.layer(Layer::Labels);
+    if (!s.leaders.empty())
+        p.strokeSegments(s.leaders, {st.text, st.leaderWidth});
     for (const MapLabel& l : s.labels) {
-        const LabelLook look = LookOf(st, l.kind);
+        const LabelLook look = LookOf(st, l);
         p.label(l, look, {l.at.x, l.at.y + kBaselineDrop * look.fontPx});
     }
     p.end();

@@ -16,15 +16,16 @@ namespace velmora::azmap {
 enum class Layer {
     Background,  ///< the picture, and the disc in the sea's (or the land's) colour
     Land,
+    Borders,  ///< between countries
     Night,  ///< the twilight, then the night over it
     Squares,
     Fields,
     Rings,  ///< the range rings, then the rim
-    Beam,
+    Beam,  ///< the antenna's wedge, filled, then its outline
     Paths,  ///< the long path, then the short one over it
     Ticks,
     Markers,  ///< the subsolar point, home, then the DX
-    Labels,
+    Labels,  ///< the leaders of labels moved aside, then every label
 };
 
 /// How a line is drawn: colour, width in pixels, dashes and gaps of dashPx (0: solid).

@@ -1,8 +1,10 @@
 #include "svg.h"
 
 #include <optional>
+#include <string_view>
 
 #include "painter.h"
+#include "text/codepage.h"
 #include "text/decimal_text.h"
 
 namespace velmora::azmap {
@@ -23,15 +25,28 @@ std::string colour(Rgb c) {
     return s;
 }
 
-void escaped(std::string& out, const std::string& text) {
-    for (char c : text) {
-        switch (c) {
+// A text as XML may hold it, whatever a title typed on the command line has in it: the
+// control characters XML refuses become blanks, bytes that are not UTF-8 U+FFFD.
+void escaped(std::string& out, std::string_view text) {
+    while (!text.empty()) {
+        const Utf8Char c = FirstUtf8(text);
+        if (c.length == 0) {
+            out += "\xEF\xBF\xBD";
+            text.remove_prefix(1);
+            continue;
+        }
+        switch (c.code) {
         case '&': out += "&amp;"; break;
         case '<': out += "&lt;"; break;
         case '>': out += "&gt;"; break;
         case '"': out += "&quot;"; break;
-        default: out += c;
+        default:
+            if (c.code < 0x20 || c.code == 0x7F)
+                out += ' ';
+            else
+                out.append(text.substr(0, c.length));
         }
+        text.remove_prefix(c.length);
     }
 }
 

@@ -1,6 +1,7 @@
 // The map's costs: a redraw of the window's map (1:50m land, 800x800) from its projected
-// land, with and without the night, the projection a zoom step costs, and velmora-qrb
-// --map's 1000-pixel PNG and SVG; then a log of 100,000 QSOs on the map.
+// land, with and without the night, the projection a zoom step costs, velmora-qrb
+// --map's 1000-pixel PNG and SVG, and the placing of a print's labels; then a log of
+// 100,000 QSOs on the map.
 // Run on one core: taskset -c 2 build/release/bench/map_bench
 #include <benchmark/benchmark.h>
 
@@ -112,6 +113,18 @@ void BM_SvgText(benchmark::State& state) {
 }
 BENCHMARK(BM_SvgText)->Arg(1000)->Unit(benchmark::kMillisecond);
 
+// The labels of a scene placed anew, the scene built: a print of 8000 pixels at 2000 km
+// offers some 600 labels (the squares' among them), the whole Earth at 1000 some 240.
+void BM_PlaceLabels(benchmark::State& state) {
+    azmap::MapScene scene = azmap::BuildScene(request(static_cast<int>(state.range(0)), state.range(1)));
+    for (auto _ : state) {
+        azmap::PlaceLabels(scene);
+        benchmark::DoNotOptimize(scene.labels.size());
+    }
+    state.counters["offered"] = static_cast<double>(scene.labelOffers.size());
+    state.counters["placed"] = static_cast<double>(scene.labels.size());
+}
+BENCHMARK(BM_PlaceLabels)->Args({1000, 20015})->Args({8000, 2000})->Unit(benchmark::kMillisecond);
 // A log of 100,000 QSOs at seeded random subsquares of the whole Earth, on two bands.
 logformats::WorkedLog bigLog() {
     logformats::WorkedLog log;

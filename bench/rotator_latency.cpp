@@ -28,7 +28,7 @@ class Recorder {
 public:
     Recorder()
         : server_([this](const std::string& line) {
-              if (line.rfind("P ", 0) == 0) {
+              if (line.rfind("+P ", 0) == 0 || line.rfind("P ", 0) == 0) {
                   std::lock_guard<std::mutex> lock(mutex_);
                   arrivals_.push_back(Clock::now());
               }

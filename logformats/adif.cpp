@@ -189,13 +189,14 @@ Wgs84Result longWay(LatLon home, LatLon dx) {
         return std::array<double, 3>{std::cos(la) * std::cos(lo), std::cos(la) * std::sin(lo), std::sin(la)};
     };
     const std::array<double, 3> a = unit(home), b = unit(dx);
-    std::array<double, 3> m{a[0] + b[0], a[1] + b[1], a[2] + b[2]};
-    double n = std::sqrt(m[0] * m[0] + m[1] * m[1] + m[2] * m[2]);
-    if (n < 1e-9) {  // antipodal: every way is as long, any middle will do
-        m = {-a[1], a[0], 0};
-        n = std::hypot(m[0], m[1]);
-        if (n < 1e-9)
-            m = {1, 0, 0}, n = 1;
+    const std::array<double, 3> m{a[0] + b[0], a[1] + b[1], a[2] + b[2]};
+    const double n = std::sqrt(m[0] * m[0] + m[1] * m[1] + m[2] * m[2]);
+    if (n < 1e-9) {
+        // antipodal: every way round is a geodesic as long as the short one, and the long
+        // way is the short one's geodesic walked the other way from home
+        const Wgs84Result shortWay = ComputeWgs84(home, dx);
+        const auto reverse = [](double azimuth) { return std::fmod(azimuth + 180, 360); };
+        return {shortWay.Qrb, reverse(shortWay.LocalAzi), reverse(shortWay.DXAzi)};
     }
     const LatLon far{-std::asin(m[2] / n) / toRad, std::atan2(-m[1], -m[0]) / toRad};
     const Wgs84Result first = ComputeWgs84(home, far), second = ComputeWgs84(far, dx);

@@ -321,6 +321,9 @@ bool readFirstLine(Lines& lines, Log& log, LineCheck& check) {
 struct Sections {
     Claim pwwlo, bonuses[3];  // CWWLB, CExcB, CDXCB
     long recordsLine = 0, qsoLines = 0, firstQsoLine = 0;
+    // a section after the QSO lines, and the lines in it (or in those after it) not read
+    long afterLine = 0, afterLines = 0;
+    std::string afterName;
     std::size_t qsoStart = 0;
     long long declared = 0;  // the N of [QSORecords;N]
 };
@@ -370,8 +373,12 @@ void readSections(Lines& lines, Log& log, LineCheck& check, Sections& s) {
     while (lines.next(line)) {
         check(log, line);
         const std::string_view t = Trimmed(line.text);
-        if (section == Section::Qsos && !t.empty() && t.front() == '[')
+        if (section == Section::Qsos && !t.empty() && t.front() == '[') {
             section = Section::After;
+            s.afterLine = line.number;
+            s.afterName = std::string(t);
+            continue;
+        }
         if (section != Section::Qsos && section != Section::After && startsWith(t, "[QSORecords;")) {
             readRecordsLine(log, line, t, s);
             section = Section::Qsos;
@@ -384,6 +391,8 @@ void readSections(Lines& lines, Log& log, LineCheck& check, Sections& s) {
                 s.qsoStart = line.offset;
                 s.firstQsoLine = line.number;
             }
+        } else if (section == Section::After && !t.empty()) {
+            ++s.afterLines;
         }
     }
 }
@@ -396,6 +405,12 @@ void noteSections(Log& log, const LineCheck& check, const Sections& s) {
                                 std::to_string(check.notUtf8) + (check.notUtf8 == 1 ? " riga ha" : " righe hanno") +
                                     " byte che non sono UTF-8 (Windows-1252?): restano come sono",
                                 false});
+    // what follows is no part of a REG1TEST log: QSOs there would be neither scored nor
+    // counted, and the log cannot be said to score as claimed
+    if (s.afterLines > 0)
+        error(log, s.afterLine,
+              s.afterName + " dopo i QSO: " + std::to_string(s.afterLines) +
+                  (s.afterLines == 1 ? " riga che segue non \xC3\xA8 letta" : " righe che seguono non sono lette"));
     if (s.recordsLine == 0)
         error(log, 0, "manca la sezione [QSORecords;N]");
     else if (s.declared != s.qsoLines)
@@ -428,10 +443,13 @@ void readMultiplier(Log& log) {
         return;
     const std::vector<std::string_view> f = split(log.cqsos.value, ';');
     const auto m = f.size() > 1 && !Trimmed(f[1]).empty() ? number(f[1]) : std::optional<long long>(1);
-    if (m && *m >= 1 && *m <= 1000000)
+    constexpr long long kMostMultiplier = 1000000;
+    constexpr const char* kMostMultiplierText = "1.000.000";
+    if (m && *m >= 1 && *m <= kMostMultiplier)
         log.multiplier = static_cast<long>(*m);
     else
-        error(log, log.cqsos.line, "CQSOs: il moltiplicatore di banda non \xC3\xA8 un numero da 1 in su");
+        error(log, log.cqsos.line,
+              "CQSOs: il moltiplicatore di banda non \xC3\xA8 un numero da 1 a " + std::string(kMostMultiplierText));
 }
 
 // Counts one scored QSO: by what became of it, its square and distance when it is valid

@@ -18,10 +18,13 @@
 #include "text/decimal_text.h"
 #include "geometry/maidenhead.h"
 #include "geometry/window_field.h"
+#include "callwindow/nominativofrm.h"
 #include "infowindow/infofrm.h"
 #include "mainwindow/qrbmdl/qrbmdl.h"
 #include "mainwindow/toolkit/toolkit.h"
 #include "mainwindow/toolkit/twips.h"
+#include "mainwindow/toolkit/usersettings.h"
+#include "mainwindow/toolkit/windowplacement.h"
 #include "mapwindow/mappafrm.h"
 #include "resources/pictures.h"
 #include "rotorwindow/rotorfrm.h"
@@ -149,6 +152,8 @@ void Form1::createMenus() {
     connect(mnuMappa, &QAction::triggered, this, &Form1::mnuMappa_Click);
     mnuSole = Named(mnuStrumenti->addAction(QStringLiteral("&Sole...")), "mnuSole");
     connect(mnuSole, &QAction::triggered, this, &Form1::mnuSole_Click);
+    mnuNominativo = Named(mnuStrumenti->addAction(QStringLiteral("&Nominativo...")), "mnuNominativo");
+    connect(mnuNominativo, &QAction::triggered, this, &Form1::mnuNominativo_Click);
     mnuInfo = Named(menuBar()->addMenu(QStringLiteral("&?")), "mnuInfo");
     mnuAbout = Named(mnuInfo->addAction(QStringLiteral("Infos...")), "mnuAbout");
     connect(mnuAbout, &QAction::triggered, this, &Form1::mnuAbout_Click);
@@ -334,9 +339,10 @@ void Form1::mnuFileEsci_Click() { Command1_Click(); }
 void Form1::mnuRotore_Click() {
     if (!rotore_) {
         rotore_ = new RotoreFrm(this);
-        rotore_->setPair(lastPair_);
+        PlaceToolWindow(rotore_, this, kRotorGroup);
+        rotore_->setPair(lastPair_, lastHomeText_, lastDxText_);
         // the bearings follow each computation; turning stays the user's click
-        connect(this, &Form1::computed, rotore_, [this] { rotore_->setPair(lastPair_); });
+        connect(this, &Form1::computed, rotore_, [this] { rotore_->setPair(lastPair_, lastHomeText_, lastDxText_); });
         linkRotorToMap();
     }
     rotore_->show();
@@ -347,6 +353,7 @@ void Form1::mnuRotore_Click() {
 void Form1::mnuMappa_Click() {
     if (!mappa_) {
         mappa_ = new MappaFrm(this);
+        PlaceToolWindow(mappa_, this, kMapGroup);
         connect(mappa_, &MappaFrm::locatorChosen, this, &Form1::enterDxLocator);
         connect(this, &Form1::computed, this, &Form1::showOnMap);
         showOnMap();
@@ -360,6 +367,7 @@ void Form1::mnuMappa_Click() {
 void Form1::mnuSole_Click() {
     if (!sole_) {
         sole_ = new SoleFrm(this);
+        PlaceToolWindow(sole_, this, kSunGroup);
         connect(this, &Form1::computed, this, &Form1::showInSunWindow);
         connect(sole_, &SoleFrm::nightTimeChosen, this, &Form1::showNightOnMap);
         showInSunWindow();
@@ -367,6 +375,19 @@ void Form1::mnuSole_Click() {
     sole_->show();
     sole_->raise();
     sole_->activateWindow();
+}
+
+void Form1::mnuNominativo_Click() {
+    if (!nominativo_) {
+        nominativo_ = new NominativoFrm(this, [this] { return LxLocator->text(); });
+        PlaceToolWindow(nominativo_, this, kCallGroup);
+        // its point becomes the DX as a click on the map does: the other windows follow
+        connect(nominativo_, &NominativoFrm::dxLocatorChosen, this, &Form1::enterDxLocator);
+        connect(this, &Form1::computed, nominativo_, &NominativoFrm::refresh);
+    }
+    nominativo_->show();
+    nominativo_->raise();
+    nominativo_->activateWindow();
 }
 
 // "Mostra sulla mappa" brings the map forward with the night at that instant; following

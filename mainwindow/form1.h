@@ -21,6 +21,7 @@ class ClickOnChangeCheckBox;
 class TextBox;
 class LineControl;
 class MappaFrm;
+class NominativoFrm;
 class PictureBox;
 class RotoreFrm;
 class SoleFrm;
@@ -83,6 +84,7 @@ private:
     void mnuRotore_Click();
     void mnuMappa_Click();
     void mnuSole_Click();
+    void mnuNominativo_Click();
     void mnuAbout_Click();
     void OnTopChk_Click();
     void VopHomePct_Click();
@@ -100,10 +102,12 @@ private:
     QAction* mnuRotore = nullptr;  // "&Rotore..."
     QAction* mnuMappa = nullptr;  // "&Mappa..."
     QAction* mnuSole = nullptr;  // "&Sole..."
+    QAction* mnuNominativo = nullptr;  // "&Nominativo..."
     QMenu* mnuInfo = nullptr;  // "&?"
     QAction* mnuAbout = nullptr;  // "Infos..."
     MappaFrm* mappa_ = nullptr;  // the map window, made on its first opening
     SoleFrm* sole_ = nullptr;  // the Sun window, made on its first opening
+    NominativoFrm* nominativo_ = nullptr;  // the call window, made on its first opening
 
     ClickOnChangeCheckBox* OnTopChk = nullptr;  // "Sempre in primo piano"
     PictureBox* VopHomePct = nullptr;  // the house; opens the home page

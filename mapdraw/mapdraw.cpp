@@ -206,9 +206,10 @@ public:
 
     void label(const azmap::MapLabel& l, const azmap::LabelLook& look, Px baseline) override {
         drawLog();
-        // one font a kind of label, made once: a map has hundreds of labels
+        // one font a kind of label, made again only for a label of its own size (a title
+        // set smaller): a map has hundreds of labels
         auto& face = faces_[static_cast<std::size_t>(l.kind)];
-        if (!face) {
+        if (!face || face->font.pixelSize() != qRound(look.fontPx)) {
             const QFont font = labelFont(look);
             face.emplace(Face{font, QFontMetricsF(font)});
         }
@@ -298,7 +299,7 @@ private:
     QPainter& p_;
     QSizeF size_;
     QPolygonF polygon_;  // kept between the land's groups, for its storage
-    std::optional<Face> faces_[static_cast<std::size_t>(azmap::LabelKind::Dx) + 1];
+    std::optional<Face> faces_[azmap::kLabelKinds];
 };
 
 // Hands on the shapes of some layers only.

@@ -2,6 +2,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -11,6 +12,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QStandardPaths>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -18,6 +20,7 @@
 #include <cmath>
 
 #include "azmap/log_layer.h"
+#include "azmap/map_file.h"
 #include "azmap/readout.h"
 #include "geometry/maidenhead.h"
 #include "geometry/region1.h"
@@ -72,7 +75,7 @@ MappaFrm::MappaFrm(QWidget* owner) : QWidget(owner, Qt::Window) {
     setWindowTitle(QStringLiteral("Mappa"));
     createControls();
     const QSettings s = UserSettings();
-    resize(s.value(key("dimensione"), kDefaultSize).toSize());
+    resize(kDefaultSize);  // the size the user chose is the placement's to give back
     MapArea->setRadiusKm(s.value(key("raggio"), azmap::kRimKm).toDouble());
     BeamWidth->setValue(s.value(key("fascio"), kDefaultBeamWidth).toInt());
     NotteChk->setChecked(s.value(key("notte"), false).toBool());  // drawn once shown
@@ -329,12 +332,12 @@ QString MappaFrm::saveImage(const QString& path) {
         problem = mapdraw::MapFileProblem{false, "nessuna mappa da salvare"};
     else
         problem = mapdraw::WriteMapFile(MapArea->scene(MapArea->width(), MapArea->height()), name);
-    return problem ? QString::fromStdString(problem->message(name)) : QString();
+    // the path as Windows writes it, and as the user typed it there
+    return problem ? QString::fromStdString(problem->message(QDir::toNativeSeparators(path).toStdString())) : QString();
 }
 
 void MappaFrm::keepSettings() const {
     QSettings s = UserSettings();
-    s.setValue(key("dimensione"), size());
     s.setValue(key("raggio"), radiusKm());
     s.setValue(key("fascio"), BeamWidth->value());
     s.setValue(key("notte"), NotteChk->isChecked());
@@ -472,21 +475,23 @@ void MappaFrm::BeamWidth_Change(int) { showBeam(); }
 void MappaFrm::NotteChk_Click(bool) { showNight(); }
 
 void MappaFrm::SaveCmd_Click() {
-    // Qt's own dialog: the same on both systems, and one a test can fill in
-    const QString svg = QStringLiteral("Disegno SVG (*.svg)");
+    // the system's own dialog, as the user knows it; the type chosen in it gives the format
+    const QString png = QStringLiteral("Immagine PNG (*.png)"), svg = QStringLiteral("Disegno SVG (*.svg)");
+    const QString pictures = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
+    const QString folder = UserSettings().value(key("cartella"), pictures).toString();
     QString chosen;
-    QString path = QFileDialog::getSaveFileName(this, QStringLiteral("Salva immagine"), QStringLiteral("mappa.png"),
-                                                QStringLiteral("Immagine PNG (*.png);;") + svg, &chosen,
-                                                QFileDialog::DontUseNativeDialog);
-    if (path.isEmpty())
+    const QString typed = QFileDialog::getSaveFileName(this, QStringLiteral("Salva immagine"),
+                                                       QDir(folder).filePath(QStringLiteral("mappa.png")),
+                                                       png + QStringLiteral(";;") + svg, &chosen);
+    if (typed.isEmpty())
         return;
-    // a name typed without an ending takes the type chosen beside it; any other ending is
-    // the writer's to accept or refuse
-    if (QFileInfo(path).suffix().isEmpty())
-        path += chosen == svg ? QStringLiteral(".svg") : QStringLiteral(".png");
+    const azmap::MapFormat format = chosen == svg ? azmap::MapFormat::Svg : azmap::MapFormat::Png;
+    const QString path = QString::fromStdString(azmap::NameForFormat(typed.toStdString(), format));
     if (const QString problem = saveImage(path); !problem.isEmpty())
         ShowMessageBox(this, QStringLiteral("Non \u00e8 stato possibile scrivere il file:\r") + problem,
                        QStringLiteral("Salva immagine"), QMessageBox::Critical);
+    else
+        UserSettings().setValue(key("cartella"), QFileInfo(path).absolutePath());  // where the next one starts
 }
 
 }  // namespace velmora

@@ -44,7 +44,8 @@ public:
 
     /// Writes the map as shown, by mapdraw::WriteMapFile: PNG or SVG as the name ends in
     /// .png or .svg, any other name refused. Empty when written, else the message the
-    /// window shows: the path and the cause (".../mappa.png: file inesistente").
+    /// window shows: the path with the system's separators and the cause, in Italian
+    /// ("C:\\Mappe\\mappa.png: file inesistente").
     QString saveImage(const QString& path);
 
     /// The moment of the night that "Notte e linea grigia" draws: none, the present minute,

@@ -8,8 +8,8 @@
 #include <string_view>
 #include <utility>
 
+#include "cty/call_text.h"
 #include "cty/country_file.h"
-#include "cty/local_time.h"
 #include "cty/resolve.h"
 #include "geodesic/pair.h"
 #include "geometry/maidenhead.h"
@@ -50,7 +50,7 @@ Values valuesOf(const cty::Resolution& r, const PairResults& p) {
     v.lat = shortest(r.centre.lat);
     v.lon = shortest(r.centre.lon);
     v.offset = shortest(r.utcOffset);
-    v.locator = EncodeLocator(r.centre, 6).text;  // a file's point is always on the grid
+    v.locator = cty::PointLocator(r);
     v.qrb = whole(p.qrb.Qrb);
     v.az = whole(p.qrb.LocalAzi);
     if (p.longPath.HasDirection)
@@ -92,34 +92,15 @@ void appendText(std::string& out, const cty::Resolution& r, std::string_view hom
     out += ", prefisso ";
     AppendPlainText(out, r.entity->prefix);
     out += ", continente " + std::string(r.continent) + ", zona CQ " + std::to_string(r.cqZone) + ", zona ITU " +
-           std::to_string(r.ituZone) + ", ora locale " + cty::LocalTimeText(r.utcOffset, now) + " (" +
-           cty::UtcOffsetText(r.utcOffset) + "); da ";
+           std::to_string(r.ituZone) + ", ora locale " + cty::LocalTimeAndOffsetText(r.utcOffset, now) + "; da ";
     AppendPlainText(out, home);
-    out += " a " + EncodeLocator(r.centre, 6).text.value_or("");
-    if (!r.ownCentre())
-        out += " (centro dell'entit\xC3\xA0)";
-    else if (r.alias->exact)
-        out += " (il punto del file per questo nominativo)";
-    else
-        out += " (il punto del file per il prefisso " + r.alias->text + ")";
-    out += ": " + whole(p.qrb.Qrb) + " km, azimut " + whole(p.qrb.LocalAzi) + "\xC2\xB0; percorso lungo " +
-           whole(p.longPath.Qrb) + " km";
-    out += p.longPath.HasDirection ? ", azimut " + whole(p.longPath.LocalAzi) + "\xC2\xB0" : ", in ogni direzione";
+    out += " a " + cty::PointText(r) + ": " + cty::WayText(p.qrb.Qrb, p.qrb.LocalAzi) + "; percorso lungo " +
+           cty::WayText(p.longPath.Qrb, p.longPath.HasDirection ? std::optional(p.longPath.LocalAzi) : std::nullopt);
     if (!std::isfinite(p.wgs84.Qrb))
         return;
     out += "; ellissoide WGS84 " + DecimalText(p.wgs84.Qrb, 1, DecimalMark::Comma) + " km";
     if (HasWgs84Bearings(p.wgs84))
         out += ", azimut " + BearingText(p.wgs84.LocalAzi, DecimalMark::Comma) + "\xC2\xB0";
-}
-
-std::string noEntityText(const cty::Resolution& r) {
-    switch (r.kind) {
-    case cty::CallKind::MaritimeMobile: return "mobile marittimo, di nessuna entit\xC3\xA0";
-    case cty::CallKind::AeronauticalMobile: return "mobile aeronautico, di nessuna entit\xC3\xA0";
-    case cty::CallKind::Entity:
-    case cty::CallKind::Unknown: break;
-    }
-    return "nessuna entit\xC3\xA0 del file per questo nominativo";
 }
 
 // The calls of one run, against one file and one home.
@@ -142,7 +123,8 @@ public:
                 out_.endLine();
             }
             const std::string where = LineText(line, "");
-            const std::string shown = r.call.empty() ? "nominativo vuoto" : Printable(r.call) + ": " + noEntityText(r);
+            const std::string shown =
+                r.call.empty() ? "nominativo vuoto" : Printable(r.call) + ": " + cty::NoEntityText(r);
             out_.complain("%s%s", where.c_str(), shown.c_str());
             return false;
         }

@@ -36,6 +36,10 @@ std::string ReadArguments(std::span<const OptionDef> table, int argc, char** arg
     bool optionsEnd = false;
     for (int i = 1; i < argc; ++i) {
         const std::string_view arg = argv[i];
+        if (!optionsEnd && arg == "/?") {  // how Windows' own commands are asked for their help
+            o.mode = Mode::Help;
+            return "";
+        }
         if (optionsEnd || arg.size() < 2 || arg[0] != '-') {
             o.arguments.emplace_back(arg);
         } else if (arg == "--") {
@@ -51,6 +55,11 @@ std::string ReadArguments(std::span<const OptionDef> table, int argc, char** arg
                     return "manca il valore di " + std::string(arg);
                 value = argv[++i];
             }
+            // a mode's own option says so itself; of any other only the last would count
+            if (def->names.value && !def->repeatable && def->selects == Mode::Pairs &&
+                std::find(given.begin(), given.end(), def) != given.end())
+                return std::string(def->names.longName ? def->names.longName : def->names.shortName) +
+                       " dato due volte: " + Printable(*value) + " \xC3\xA8 il secondo";
             def->apply(o, value.value_or(""));
             if (!o.problem.empty())
                 return o.problem;

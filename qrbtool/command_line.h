@@ -47,9 +47,10 @@ using Apply = void (*)(Options&, Value);
 struct OptionDef {
     OptionNames names;
     unsigned modes;    // the modes it goes with
-    std::string help;  // Italian; each '\n' goes on a line of its own
+    std::string help;  // Italian; --help fills it to the console's width
     Apply apply;
     Mode selects = Mode::Pairs;  // the mode it chooses; Pairs (the default) for none
+    bool repeatable = false;     // its value may be given again (-f); else a second is refused
 };
 
 /// The modes' own options that name the given modes, for a message: "--edi o --adif";
@@ -58,7 +59,10 @@ std::string ModeNames(std::span<const OptionDef> table, unsigned modes);
 
 /// Every word of the command line in order: the options applied to o and kept in given,
 /// the other words kept as o.arguments. Stops at the first problem, which it returns, and at
-/// --help or --version, which answer whatever else the command line holds.
+/// --help or --version, which answer whatever else the command line holds; "/?" as a word of
+/// its own (not an option's value, nor after "--") is --help, on every system: no locator,
+/// call or mode's word is spelt so. An option with a value that is not repeatable, given a
+/// second time, is a problem, as a mode given twice is: "--size dato due volte: 400 è il secondo".
 std::string ReadArguments(std::span<const OptionDef> table, int argc, char** argv, Options& o,
                           std::vector<const OptionDef*>& given);
 

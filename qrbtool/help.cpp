@@ -1,5 +1,6 @@
 #include "qrbtool/help.h"
 
+#include <algorithm>
 #include <string_view>
 
 #include "qrbtool/output.h"
@@ -30,12 +31,91 @@ std::string statuses() {
            "uno non ne ha o il cty.dat non si legge, 2 uso errato o un cty.dat non valido.\n";
 }
 
+constexpr std::size_t kWidth = 80;       // a console's columns, which no line of the help passes
 constexpr std::size_t kTitleColumn = 19;  // where the texts start; a title needs 2 blanks before them
+
+// Columns a UTF-8 text takes: one a code point.
+std::size_t columns(std::string_view text) {
+    std::size_t n = 0;
+    for (const char c : text)
+        n += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+    return n;
+}
+
+// The units as given, each line started by first and then by rest, as many units a line as
+// fit in kWidth; a unit wider than a line has one of its own.
+std::string wrapped(const std::vector<std::string_view>& units, std::string_view first, std::string_view rest) {
+    std::string text(first);
+    std::size_t used = columns(first), start = used;
+    for (const std::string_view unit : units) {
+        if (used > start && used + 1 + columns(unit) > kWidth) {
+            text += "\n";
+            text += rest;
+            used = start = columns(rest);
+        }
+        if (used > start) {
+            text += ' ';
+            ++used;
+        }
+        text += unit;
+        used += columns(unit);
+    }
+    return text + "\n";
+}
+
+// The words of a text, whatever blanks or line ends separate them; in a synopsis a
+// bracketed group is one word, never split across lines.
+std::vector<std::string_view> words(std::string_view text, bool keepGroups = false) {
+    std::vector<std::string_view> found;
+    int depth = 0;
+    std::size_t begin = std::string_view::npos;
+    for (std::size_t i = 0; i <= text.size(); ++i) {
+        const char c = i < text.size() ? text[i] : ' ';
+        const bool separates = (c == ' ' || c == '\n') && (!keepGroups || depth == 0);
+        depth += keepGroups ? (c == '[') - (c == ']') : 0;
+        if (separates && begin != std::string_view::npos) {
+            found.push_back(text.substr(begin, i - begin));
+            begin = std::string_view::npos;
+        } else if (!separates && begin == std::string_view::npos) {
+            begin = i;
+        }
+    }
+    return found;
+}
+
+// Paragraphs (an empty line between two) filled to the console's width.
+std::string filled(std::string_view text) {
+    std::string h;
+    while (!text.empty()) {
+        const std::size_t end = text.find("\n\n");
+        h += wrapped(words(text.substr(0, end)), "", "");
+        if (end == std::string_view::npos)
+            break;
+        h += "\n";
+        text.remove_prefix(end + 2);
+    }
+    return h;
+}
+
+// Each form of the command line, its continuation lines under the first option.
+std::string synopsis() {
+    std::string h;
+    for (std::string_view rest = kSynopsis; !rest.empty();) {
+        const std::size_t end = rest.find('\n');
+        const std::string_view line = rest.substr(0, end);
+        const std::size_t tool = line.find(kToolName);
+        const std::size_t indent = tool == std::string_view::npos ? 0 : tool + std::string_view(kToolName).size() + 1;
+        const std::string_view lead = line.substr(0, std::min(indent, line.size()));
+        h += wrapped(words(line.substr(lead.size()), true), lead, std::string(indent, ' '));
+        rest.remove_prefix(end == std::string_view::npos ? rest.size() : end + 1);
+    }
+    return h;
+}
 
 }  // namespace
 
 std::string HelpText(const std::vector<HelpEntry>& options) {
-    std::string h = std::string(kSynopsis) + kAbout;
+    std::string h = synopsis() + filled(kAbout);
     for (const HelpEntry& e : options) {
         std::string title = "  " + e.title;
         if (title.size() > kTitleColumn - 2) {
@@ -43,14 +123,9 @@ std::string HelpText(const std::vector<HelpEntry>& options) {
             title.clear();
         }
         title.resize(kTitleColumn, ' ');
-        for (std::string_view rest = e.text; !rest.empty();) {
-            const std::size_t end = rest.find('\n');
-            h += title + std::string(rest.substr(0, end)) + "\n";
-            title.assign(kTitleColumn, ' ');
-            rest.remove_prefix(end == std::string_view::npos ? rest.size() : end + 1);
-        }
+        h += wrapped(words(e.text), title, std::string(kTitleColumn, ' '));
     }
-    return h + statuses();
+    return h + "\n" + filled(statuses());
 }
 
 }  // namespace velmora::qrbtool

@@ -12,11 +12,12 @@ namespace velmora::qrbtool {
 /// One option as --help lists it.
 struct HelpEntry {
     std::string title;  ///< "-f, --file FILE"
-    std::string text;   ///< Italian; each '\n' starts a line of its own
+    std::string text;   ///< Italian; blanks and '\n' alike separate its words
 };
 
 /// The whole help: the synopsis, what the tool does, the options in two columns (a title
-/// too wide for the first gets a line of its own), then the exit statuses.
+/// too wide for the first gets a line of its own), then the exit statuses; every line within
+/// 80 columns (code points), the texts filled to that width.
 std::string HelpText(const std::vector<HelpEntry>& options);
 
 /// The same from a table of options, whose rows have the option's names and its help.

@@ -143,13 +143,12 @@ InputFile::~InputFile() {
         closeFile(fd_);
 }
 
-DecodedInput::DecodedInput(int fd, std::function<void()> beforeRead, bool keepUtf8Bom)
-    : fd_(fd), beforeRead_(std::move(beforeRead)), keepUtf8Bom_(keepUtf8Bom) {}
+DecodedInput::DecodedInput(int fd, std::function<void()> beforeRead, bool keepUtf8Bom, bool exact)
+    : fd_(fd), beforeRead_(std::move(beforeRead)), keepUtf8Bom_(keepUtf8Bom), exact_(exact) {}
 
 void DecodedInput::restart() {
     error_ = 0;
     started_ = ended_ = false;
-    encoding_ = InputEncoding::Utf8;
     rawPos_ = rawHave_ = 0;
     high_ = 0;
 }
@@ -187,6 +186,7 @@ void DecodedInput::detectEncoding() {
         }
         return true;
     };
+    encoding_ = InputEncoding::Utf8;
     if (!need(1))
         return;
     if (raw_[0] == 0xEF && need(2) && raw_[1] == 0xBB && need(3) && raw_[2] == 0xBF) {
@@ -214,6 +214,11 @@ std::size_t DecodedInput::read(char* to, std::size_t room) {
     return readSome(to, room);
 }
 
+// A surrogate without its partner: U+FFFD, or exactly its three bytes.
+std::size_t DecodedInput::putUnpaired(char* to, char16_t unit) const {
+    return exact_ ? putUtf8(to, unit) : putUtf8(to, kReplacement);
+}
+
 // Needs room for 4 bytes; returns 0 only at the end of the input.
 std::size_t DecodedInput::decodeUtf16(char* to, std::size_t room) {
     const bool little = encoding_ == InputEncoding::Utf16Le;
@@ -227,10 +232,23 @@ std::size_t DecodedInput::decodeUtf16(char* to, std::size_t room) {
             const std::size_t got = readSome(reinterpret_cast<char*>(raw_) + left, sizeof raw_ - left);
             rawHave_ += got;
             if (got == 0) {
-                if (left != 0 || high_ != 0)  // a lone last byte, or a high surrogate at the very end
+                // a high surrogate at the very end, or a lone last byte: U+FFFD once, or each
+                // exactly (the byte in the next call when it does not fit)
+                if (high_ != 0) {
+                    out += putUnpaired(to, high_);
+                    high_ = 0;
+                    if (!exact_ || room - out < 2) {
+                        rawPos_ = exact_ ? 0 : rawHave_;
+                        return out;
+                    }
+                }
+                if (left != 0 && exact_) {
+                    to[out++] = static_cast<char>(0xF8 | raw_[0] >> 6);
+                    to[out++] = static_cast<char>(0x80 | (raw_[0] & 0x3F));
+                } else if (left != 0) {
                     out += putUtf8(to, kReplacement);
+                }
                 rawPos_ = rawHave_;
-                high_ = 0;
                 return out;
             }
             continue;
@@ -247,7 +265,7 @@ std::size_t DecodedInput::decodeUtf16(char* to, std::size_t room) {
                     out += putUtf8(to + out, 0x10000 + ((static_cast<char32_t>(h) - 0xD800) << 10) + (unit - 0xDC00));
                     continue;
                 }
-                out += putUtf8(to + out, kReplacement);
+                out += putUnpaired(to + out, h);
                 if (room - out < 4) {  // the unit waits for the next call
                     rawPos_ -= 2;
                     break;
@@ -256,7 +274,7 @@ std::size_t DecodedInput::decodeUtf16(char* to, std::size_t room) {
             if (isHigh)
                 high_ = unit;
             else
-                out += putUtf8(to + out, isLow ? kReplacement : unit);
+                out += isLow ? putUnpaired(to + out, unit) : putUtf8(to + out, unit);
         }
     }
     return out;
@@ -311,6 +329,13 @@ bool LineReader::next(InputLine& line) {
 
 FileState StateOf(const std::string& path) { return stateOf(-1, false, path); }
 
+FileState StandardInputState() { return stateOf(0, true, {}); }
+
+bool SameFile(const FileState& a, const FileState& b) {
+    // Windows knows a pipe, and no number of it
+    return a.known && b.known && (a.device != 0 || a.inode != 0) && a.device == b.device && a.inode == b.inode;
+}
+
 LogInput::~LogInput() { close(); }
 
 void LogInput::close() {
@@ -321,7 +346,7 @@ void LogInput::close() {
     ownFd_ = false;
 }
 
-bool LogInput::open(const std::string& path, bool twice, std::string& error) {
+bool LogInput::open(const std::string& path, bool twice, bool exact, std::string& error) {
     path_ = path;
     name_ = path == "-" ? "standard input" : path;
     if (path != "-") {
@@ -340,6 +365,7 @@ bool LogInput::open(const std::string& path, bool twice, std::string& error) {
     } else {
         InputFile in(path);  // binary mode on Windows
         fd_ = in.fd();
+        standardInput_ = StandardInputState();
         if (twice) {
             const int copy = anonymousFile();
             if (copy < 0) {
@@ -376,7 +402,7 @@ bool LogInput::open(const std::string& path, bool twice, std::string& error) {
             }
         }
     }
-    decoded_ = std::make_unique<DecodedInput>(fd_, std::function<void()>(), true);
+    decoded_ = std::make_unique<DecodedInput>(fd_, std::function<void()>(), true, exact);
     return true;
 }
 
@@ -427,14 +453,18 @@ bool LogInput::readAll(std::string& bytes, std::size_t limit, std::string& error
 }
 
 bool LogInput::unchanged(std::string& why) const {
-    if (!opened_.known)
+    const bool standardInput = path_ == "-";
+    const FileState& then = standardInput ? standardInput_ : opened_;
+    if (!then.known || (standardInput && !then.regular))
         return true;
-    const FileState now = StateOf(path_);
-    if (!now.known || now.device != opened_.device || now.inode != opened_.inode)
+    const FileState now = standardInput ? StandardInputState() : StateOf(path_);
+    if (!now.known)
+        why = "\xC3\xA8 stato cancellato o spostato mentre lo si leggeva";
+    else if (now.device != then.device || now.inode != then.inode)
         why = "al suo posto c'\xC3\xA8 ora un altro file";
-    else if (now.size != opened_.size)
+    else if (now.size != then.size)
         why = "\xC3\xA8 cresciuto o si \xC3\xA8 accorciato mentre lo si leggeva";
-    else if (now.modified != opened_.modified)
+    else if (now.modified != then.modified)
         why = "\xC3\xA8 stato modificato mentre lo si leggeva";
     else
         return true;

@@ -42,12 +42,18 @@ enum class InputEncoding {
 /// A descriptor's bytes as UTF-8: a byte-order mark at the very start chooses the
 /// encoding; UTF-16 is decoded (an unpaired surrogate or a lone last byte becoming
 /// U+FFFD) and its mark dropped. A UTF-8 mark is dropped too, unless kept for a reader
-/// that hands every byte back (a log's fixed copy). The one decoding of every mode.
+/// that may hand every byte back (a log). The one decoding of every mode.
+/// A reader that hands every byte back (a log's fixed copy) asks for UTF-16 exactly: an
+/// unpaired surrogate becomes its three bytes as UTF-8 would have them (ED A0 80 to
+/// ED BF BF, which are no UTF-8), and a lone last byte B the two bytes F8+(B>>6),
+/// 80+(B&3F), never UTF-8 either: texts that no format reads as characters, and from
+/// which Utf16Writer gives the bytes back as they came.
 class DecodedInput {
 public:
     /// Reads fd, which stays open. beforeRead, when given, runs before each read of the
     /// descriptor, which may wait.
-    explicit DecodedInput(int fd, std::function<void()> beforeRead = {}, bool keepUtf8Bom = false);
+    explicit DecodedInput(int fd, std::function<void()> beforeRead = {}, bool keepUtf8Bom = false,
+                          bool exact = false);
     DecodedInput(const DecodedInput&) = delete;
     DecodedInput& operator=(const DecodedInput&) = delete;
 
@@ -58,7 +64,8 @@ public:
     /// errno of a read error, 0 when the input simply ended.
     int error() const { return error_; }
 
-    /// Known once read was called.
+    /// Known once read was called; after restart(), the first reading's until the
+    /// next one reads.
     InputEncoding encoding() const { return encoding_; }
 
     /// From the first byte again, for a descriptor the caller has sought back to 0.
@@ -69,10 +76,11 @@ private:
     std::size_t readSome(char* to, std::size_t room);
     void detectEncoding();
     std::size_t decodeUtf16(char* to, std::size_t room);
+    std::size_t putUnpaired(char* to, char16_t unit) const;
 
     const int fd_;
     const std::function<void()> beforeRead_;
-    const bool keepUtf8Bom_;
+    const bool keepUtf8Bom_, exact_;
     int error_ = 0;
     bool started_ = false;
     bool ended_ = false;  // the descriptor has nothing more
@@ -142,8 +150,15 @@ struct FileState {
 /// The state of the file at path, symbolic links followed.
 FileState StateOf(const std::string& path);
 
+/// The state of the file standard input reads (a pipe or a terminal is known, not regular).
+FileState StandardInputState();
+
+/// Whether two states name the same file: both known, with the same device and inode.
+bool SameFile(const FileState& a, const FileState& b);
+
 /// A log as the log modes read it: a file or standard input ("-"), decoded by a
-/// DecodedInput that keeps a UTF-8 mark (the formats skip it and a fixed copy keeps it).
+/// DecodedInput that keeps a UTF-8 mark (the formats skip it and a fixed copy keeps it),
+/// and UTF-16 exactly for a fixed copy.
 /// Read as a stream once or twice (a file is sought back; standard input is first copied
 /// to a temporary file that has no name, 0600, so that no signal can leave it behind), or
 /// whole. Every failure is one Italian message, the file's name first, as read (show it
@@ -155,8 +170,9 @@ public:
     LogInput(const LogInput&) = delete;
     LogInput& operator=(const LogInput&) = delete;
 
-    /// twice: the stream will be read again by rewind().
-    bool open(const std::string& path, bool twice, std::string& error);
+    /// twice: the stream will be read again by rewind(). exact: for a fixed copy, which
+    /// hands every byte back (see DecodedInput).
+    bool open(const std::string& path, bool twice, bool exact, std::string& error);
     /// Up to room bytes (at least 4); 0 at the end, -1 after a read error (see readProblem).
     long read(char* to, std::size_t room);
     /// Back to the first byte for the second reading.
@@ -169,7 +185,9 @@ public:
     /// The file's state when it was opened; unknown for standard input.
     const FileState& opened() const { return opened_; }
     /// Whether the file at the path is still the one opened, as it was: the same file, the
-    /// same size and modification time. True for standard input. why says what changed.
+    /// same size and modification time. For standard input, whether the regular file it
+    /// reads (if any) kept its size and time: what was added meanwhile was not read.
+    /// why says what changed.
     bool unchanged(std::string& why) const;
     /// Lets the file go: Windows renames nothing over a file that is open.
     void close();
@@ -180,6 +198,7 @@ private:
     int fd_ = -1;
     bool ownFd_ = false;
     FileState opened_;
+    FileState standardInput_;  // the file behind standard input, as it was opened
     std::unique_ptr<DecodedInput> decoded_;
 };
 

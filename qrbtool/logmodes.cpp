@@ -25,10 +25,16 @@ void tell(const Sink& err, const std::string& text) { err(MessageText(ShownAsTyp
 
 bool toStandardOutput(const LogOptions& o) { return o.output.empty() || o.output == "-"; }
 
-// Whether -o names the very file that is read, by another path or a link too.
+// Whether -o names the very file that is read, by another path or a link too; for
+// standard input, the regular file it reads (-o /dev/stdin, /proc/self/fd/0 or its own
+// name): a device such as /dev/null or the terminal loses nothing when written.
 bool outputIsInput(const LogOptions& o) {
-    if (toStandardOutput(o) || o.input == "-")
+    if (toStandardOutput(o))
         return false;
+    if (o.input == "-") {
+        const FileState in = StandardInputState();
+        return in.regular && SameFile(in, StateOf(o.output));
+    }
     std::error_code ec;
     return std::filesystem::equivalent(FilePath(o.input), FilePath(o.output), ec) && !ec;
 }
@@ -168,7 +174,8 @@ int RunEdi(const LogOptions& options, const Sink& out, const Sink& err) {
         return *refused;
     LogInput input;
     std::string bytes, problem;
-    if (!input.open(options.input, false, problem) || !input.readAll(bytes, edi::kMaxLogBytes, problem)) {
+    if (!input.open(options.input, false, options.fix, problem) ||
+        !input.readAll(bytes, edi::kMaxLogBytes, problem)) {
         tell(err, problem);
         return kExitRefused;
     }
@@ -204,7 +211,8 @@ int RunEdi(const LogOptions& options, const Sink& out, const Sink& err) {
     for (const edi::Problem& p : log.problems) {
         if (!p.error && (report || options.fix))
             continue;  // the report holds the notes
-        std::string text = LineText(p.line, p.text);
+        // told with the log's name, as the batch tells its files' lines
+        std::string text = (options.input == "-" ? "" : options.input + ": ") + LineText(p.line, p.text);
         if (log.needsHome && p.error && p.text.rfind("manca PWWLo", 0) == 0)
             text += ": indicalo con --home";
         if (options.fix && &p == lastError)
@@ -238,6 +246,10 @@ int RunEdi(const LogOptions& options, const Sink& out, const Sink& err) {
 int RunAdif(const LogOptions& options, const Sink& out, const Sink& err) {
     fixedLogAsIs(options);
     const adif::Complain complain = [&](const std::string& text) { tell(err, text); };
+    // what the log holds is told with its name, as the batch tells its files' lines
+    const adif::Complain complainOfLog = [&](const std::string& text) {
+        tell(err, options.input == "-" ? text : options.input + ": " + text);
+    };
     if (!options.home.empty()) {
         const LocatorParse home = ParseLocator(options.home);
         if (!home || home.square->length < 4) {
@@ -250,7 +262,7 @@ int RunAdif(const LogOptions& options, const Sink& out, const Sink& err) {
         return *refused;
     LogInput input;
     std::string problem;
-    if (!input.open(options.input, options.fix, problem)) {
+    if (!input.open(options.input, options.fix, options.fix, problem)) {
         complain(problem);
         return kExitRefused;
     }
@@ -262,11 +274,11 @@ int RunAdif(const LogOptions& options, const Sink& out, const Sink& err) {
             text += ": usa --edi";
         else if (options.fix)
             text += ": --fix non scrive nulla";
-        complain(text);
+        (s.readError ? complain : complainOfLog)(text);  // a read error names the file itself
         return s.notAdif ? kExitUsage : kExitRefused;
     };
     if (options.fix) {
-        const adif::Summary check = adif::Check(read, complain);
+        const adif::Summary check = adif::Check(read, complainOfLog);
         if (!check.readWhole)
             return refusal(check);
         if (!input.rewind(problem)) {
@@ -278,10 +290,10 @@ int RunAdif(const LogOptions& options, const Sink& out, const Sink& err) {
     if (!to.open(input.encoding(), options.fix))
         return kExitRefused;
     const adif::Summary s =
-        options.fix ? adif::WriteFixed(read, options.home, options.overwrite, to.sink(), complain)
-                    : adif::WriteRows(read, options.home, options.format == OutputFormat::Json, to.sink(), complain);
+        options.fix ? adif::WriteFixed(read, options.home, options.overwrite, to.sink(), complainOfLog)
+                    : adif::WriteRows(read, options.home, options.format == OutputFormat::Json, to.sink(), complainOfLog);
     if (s.noHome > 0)
-        complain(std::to_string(s.noHome) + (s.noHome == 1 ? " record non ha" : " record non hanno") +
+        complainOfLog(std::to_string(s.noHome) + (s.noHome == 1 ? " record non ha" : " record non hanno") +
                  " MY_GRIDSQUARE: indica il locator di casa con --home");
     if (s.writeFailed) {
         to.failedWriting();

@@ -1,8 +1,20 @@
 // velmora-qrb: the window's numbers, and more, for one pair of locators or a stream of them,
 // and the contest and logbook files; the rotator and the map too. Here the command line is
 // read once, by one table of options, and handed to its mode, which checks its arguments.
+#include <cerrno>
+#include <csignal>
 #include <string>
 #include <vector>
+
+#ifndef _WIN32
+#include <fcntl.h>
+#include <unistd.h>
+#endif
+
+#if VELMORA_MAP_PNG
+#include <QString>
+#include <QtGlobal>
+#endif
 
 #include "azmap/drawing.h"
 #include "qrbtool/command_line.h"
@@ -64,11 +76,11 @@ const OptionDef kOptions[] = {
     {{nullptr, "--json", nullptr}, kComputing | kSun | kCall,
      "JSON Lines: un oggetto JSON per riga, con le chiavi di --tsv",
      [](Options& o, Value) { chooseFormat(o, OutputFormat::Json); }},
-    {{nullptr, "--strict", nullptr}, kPairs,
+    {{nullptr, "--strict", nullptr}, kPairs | kMap,
      "solo locator validi di 2, 4, 6, 8 o 10 caratteri, calcolati dal\n"
      "centro del quadrato; senza, i locator sono letti come li legge la\n"
      "finestra, con un avviso per chi non \xC3\xA8 un locator di 4 o 6 caratteri",
-     [](Options& o, Value) { o.pairs.strict = true; }},
+     [](Options& o, Value) { o.pairs.strict = o.map.strict = true; }},
     {{nullptr, "--quiet", nullptr}, kPairs, "nessun avviso (gli errori restano)",
      [](Options& o, Value) { o.pairs.quiet = true; }},
     {{nullptr, "--home", "HOME"}, kComputing | kMap,
@@ -76,7 +88,7 @@ const OptionDef kOptions[] = {
      [](Options& o, Value v) { o.pairs.home = o.log.home = v;
                                    o.map.home = v; }},
     {{"-f", "--file", "FILE"}, kPairs, "legge le coppie da FILE (- per lo standard input); ripetibile",
-     [](Options& o, Value v) { o.pairs.files.push_back(v); }},
+     [](Options& o, Value v) { o.pairs.files.push_back(v); }, Mode::Pairs, true},
     {{nullptr, "--edi", "LOG"}, kLogs | kMap,
      "un log REG1TEST (EDI, - per lo standard input): lo ricalcola con la\n"
      "regola della Regione 1 IARU e dice dove il dichiarato \xC3\xA8 diverso;\n"
@@ -112,6 +124,11 @@ const OptionDef kOptions[] = {
     {{nullptr, "--band", "BANDA"}, kMap,
      "con --map e --adif, solo i QSO della banda BAND (2m, 70cm)",
      [](Options& o, Value v) { o.map.band = v; }},
+    {{nullptr, "--title", "TESTO"}, kMap,
+     "con --map, il titolo in alto; senza, casa e ogni DX con la\n"
+     "distanza e l'azimut, o il nome del log, casa e l'ODX (--title \"\"\n"
+     "per nessuno)",
+     [](Options& o, Value v) { o.map.title = v; }},
     {{"-o", nullptr, "FILE"}, kLogs,
      "scrive in FILE (- per lo standard output); FILE \xC3\xA8 sostituito solo\n"
      "a lavoro finito, e con --fix pu\xC3\xB2 essere il log stesso",
@@ -180,9 +197,41 @@ int run(const Options& o) {
     return kExitUsage;
 }
 
+#if VELMORA_MAP_PNG
+// Qt only paints the map: what it says of itself (that root has no XDG_RUNTIME_DIR, which
+// font stands in for another, what the Windows platform could not set) is none of the
+// tool's words. A fatal message still ends the run, and says why.
+void quietQt(QtMsgType type, const QMessageLogContext&, const QString& text) {
+    if (type == QtFatalMsg)
+        Fail(kExitRefused, text.toStdString());
+}
+#endif
+
+// A standard stream the caller closed (>&-) keeps its number taken, by /dev/null opened
+// the wrong way round: the next file or socket would get it, and the rows or messages
+// would go there (into the log read, or to rotctld). Its reads and writes still fail as
+// a closed stream's do.
+void holdClosedStandardStreams() {
+#ifndef _WIN32
+    // in order: with the lower ones open, open() gives the lowest free number, this one
+    for (int fd = 0; fd <= 2; ++fd)
+        if (fcntl(fd, F_GETFD) == -1 && errno == EBADF)
+            (void)!open("/dev/null", (fd == 0 ? O_WRONLY : O_RDONLY) | O_NOCTTY | O_CLOEXEC);
+#endif
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+    holdClosedStandardStreams();
+#if VELMORA_MAP_PNG
+    qInstallMessageHandler(quietQt);
+#endif
+#ifdef SIGPIPE
+    // a reader that has gone is a failed write, told by its status alone: every mode
+    // stops and ends with 1, as its output's checks decide, and not killed halfway
+    std::signal(SIGPIPE, SIG_IGN);
+#endif
     Arguments arguments(argc, argv);
     Options options;
     const std::string problem = parseCommandLine(arguments.count(), arguments.values(), options);

@@ -78,18 +78,24 @@ std::optional<sun::UtcMoment> momentOf(std::string_view text) {
     return sun::UtcMoment{*date, hours * 3600.0 + minutes * 60.0};
 }
 
-#if VELMORA_MAP_PNG
-// Qt only paints here: what it says of itself (that root has no XDG_RUNTIME_DIR, which
-// font stands in for another) is none of the tool's words. A fatal message still ends the
-// run, and says why.
-void quietQt(QtMsgType type, const QMessageLogContext&, const QString& text) {
-    if (type == QtFatalMsg)
-        Fail(kExitRefused, text.toStdString());
+// The map's bytes through the atomic writer of -o: a failure leaves an old map as it
+// was, and the name is the bytes typed, whatever their encoding.
+bool writeFile(const std::string& path, std::string_view bytes) {
+    OutputTarget target;
+    std::string ignored;
+    if (target.open(path, ignored)) {
+        target.write(bytes);  // a failed write is commit's to tell
+        if (target.commit(ignored))
+            return true;
+    }
+    Fail(kExitRefused, ShownAsTyped(path) + ": " + SystemErrorText(target.cause()));
+    return false;
 }
 
-// The map file, through the writer the window's "Salva immagine..." uses. A PNG needs a
-// QGuiApplication for the fonts of the labels: no display is opened, except on Windows,
-// whose own platform is always there.
+#if VELMORA_MAP_PNG
+// A PNG needs a QGuiApplication for the fonts of the labels: no display is opened,
+// except on Windows, whose own platform is always there. The encoding is the one the
+// window's "Salva immagine..." uses.
 bool writeMap(const azmap::MapScene& scene, const std::string& path, Format format) {
 #ifdef _WIN32
     static char name[] = "velmora-qrb";
@@ -99,29 +105,23 @@ bool writeMap(const azmap::MapScene& scene, const std::string& path, Format form
     static char* argv[] = {name, platform, offscreen, nullptr};
 #endif
     static int argc = static_cast<int>(std::size(argv)) - 1;
-    const QtMessageHandler previous = qInstallMessageHandler(quietQt);
     std::optional<QGuiApplication> app;
     if (format == Format::Png)
         app.emplace(argc, argv);
-    const std::optional<mapdraw::MapFileProblem> problem = mapdraw::WriteMapFile(scene, path);
+    QByteArray bytes;
+    const std::optional<mapdraw::MapFileProblem> problem =
+        mapdraw::EncodeMap(scene, format == Format::Png ? azmap::MapFormat::Png : azmap::MapFormat::Svg, bytes);
     app.reset();
-    qInstallMessageHandler(previous);
-    if (problem)
+    if (problem) {
         Fail(kExitRefused, problem->message(ShownAsTyped(path)));
-    return !problem;
+        return false;
+    }
+    return writeFile(path, std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
 }
 #else
-// SVG alone, through the atomic writer of -o
+// SVG alone
 bool writeMap(const azmap::MapScene& scene, const std::string& path, Format) {
-    OutputTarget target;
-    std::string error;
-    if (target.open(path, error)) {
-        target.write(azmap::WriteSvg(scene));  // a failed write is commit's to tell
-        if (target.commit(error))
-            return true;
-    }
-    Fail(kExitRefused, error);
-    return false;
+    return writeFile(path, azmap::WriteSvg(scene));
 }
 #endif
 
@@ -133,6 +133,8 @@ std::string logOptionsProblem(const MapOptions& o, const std::vector<std::string
         return "con un log la mappa \xC3\xA8 centrata sulla casa del log: " + Printable(arguments[0]) + " \xC3\xA8 di troppo";
     if (o.band && o.logIsEdi)
         return "--band va con --adif: un log REG1TEST \xC3\xA8 di una banda sola";
+    if (o.strict)
+        return "--strict non va con un log: i suoi QSO sono gi\xC3\xA0 al centro dei loro quadrati";
     return "";
 }
 
@@ -157,7 +159,7 @@ std::optional<azmap::LogLayer> readLog(const MapOptions& o, int& refused) {
     const std::string home = o.home.value_or("");
     LogInput input;
     std::string problem;
-    if (!input.open(*o.log, false, problem)) {
+    if (!input.open(*o.log, false, false, problem)) {
         tell(problem);
         return std::nullopt;
     }
@@ -206,17 +208,48 @@ std::string bandOf(const MapOptions& o) {
     return band;
 }
 
+// A log's name for its map's title: the file's own name, without its folders.
+std::string logName(const std::string& path) {
+    if (path == "-")
+        return "standard input";
+#ifdef _WIN32
+    const std::size_t slash = path.find_last_of("/\\");
+#else
+    const std::size_t slash = path.rfind('/');
+#endif
+    return ShownAsTyped(slash == std::string::npos ? path : path.substr(slash + 1));
+}
+
+// A log's map's title: "NAME (BANDA): HOME, ODX CALL 1234 km", the ODX as its label
+// names it; the band only when one is chosen, the ODX only when there is one.
+std::string DefaultLogMapTitle(const std::string& name, const azmap::LogLayer& layer, const std::string& band) {
+    std::string title = name + (band.empty() ? "" : " (" + band + ")") + ": " + layer.log().home;
+    if (const std::optional<std::size_t> odx = layer.odx(band))
+        title += ", ODX " + azmap::OdxText(layer, *odx);
+    return title;
+}
+
 }  // namespace
 
 bool MapWritesPng() { return VELMORA_MAP_PNG; }
+
+std::string DefaultMapTitle(const std::string& homeText, GeoPoint home,
+                            const std::vector<std::pair<std::string, GeoPoint>>& dx) {
+    std::string title = homeText;
+    for (std::size_t i = 0; i < dx.size(); ++i) {
+        const Row row = ComputeRow(home, dx[i].second);
+        title += (i == 0 ? " \xE2\x86\x92 " : "; ") + dx[i].first + ": " + ItalianNumber(row.qrb.Qrb, 0) + " km, " +
+                 (azmap::AtTheAntipode(home, dx[i].second) ? "antipodo: ogni direzione"
+                                                           : ItalianNumber(row.qrb.LocalAzi, 0) + "\xC2\xB0");
+    }
+    return title;
+}
 
 int RunMap(const MapOptions& o, const std::vector<std::string>& arguments) {
     if (const std::string problem = logOptionsProblem(o, arguments); !problem.empty())
         return Usage(problem);
     if (arguments.empty() && !o.log)
-        return Usage("--map vuole il locator HOME (e quello DX)");
-    if (arguments.size() > 2)
-        return Usage("troppi argomenti: " + Printable(arguments[2]));
+        return Usage("--map vuole il locator HOME (e quelli DX)");
     azmap::MapRequest request;
     const Format format = formatOf(o.file);
     if (format == Format::Unknown)
@@ -267,6 +300,7 @@ int RunMap(const MapOptions& o, const std::vector<std::string>& arguments) {
         }
         request.home = layer->home();
         request.homeText = layer->log().home;
+        request.title = o.title ? *o.title : DefaultLogMapTitle(logName(*o.log), *layer, band);
         azmap::MapScene scene = azmap::BuildScene(request);
         azmap::AddLog(scene, *layer, request, band);
         return writeMap(scene, o.file, format) ? kExitOk : kExitRefused;
@@ -275,13 +309,21 @@ int RunMap(const MapOptions& o, const std::vector<std::string>& arguments) {
         if (const LocatorParse parse = ParseLocator(text); !parse)
             return Fail(kExitRefused, Printable(text) + ": " + LocatorErrorText(parse.error));
     const std::string& home = arguments[0];
-    const std::string* dx = arguments.size() == 2 ? &arguments[1] : nullptr;
-    request.home = DecodeAsTheWindow(home);
+    const auto point = [&](const std::string& text) {
+        return o.strict ? ToGeoPoint(ParseLocator(text).square->centre) : DecodeAsTheWindow(text);
+    };
+    request.home = point(home);
     request.homeText = UpperAscii(home);
-    if (dx) {
-        request.dx = DecodeAsTheWindow(*dx);
-        request.dxText = UpperAscii(*dx);
+    std::vector<std::pair<std::string, GeoPoint>> dx;
+    for (std::size_t i = 1; i < arguments.size(); ++i)
+        dx.emplace_back(UpperAscii(arguments[i]), point(arguments[i]));
+    if (!dx.empty()) {
+        request.dx = dx[0].second;
+        request.dxText = dx[0].first;
     }
+    for (std::size_t i = 1; i < dx.size(); ++i)
+        request.moreDx.push_back({dx[i].second, dx[i].first});
+    request.title = o.title ? *o.title : DefaultMapTitle(request.homeText, request.home, dx);
     return writeMap(azmap::BuildScene(request), o.file, format) ? kExitOk : kExitRefused;
 }
 

@@ -19,6 +19,7 @@
 #include <filesystem>
 #include <iterator>
 #include <random>
+#include <string_view>
 #include <system_error>
 
 #include "text/codepage.h"
@@ -49,6 +50,31 @@ extern "C" void removeTemporaryAndDie(int signal) {
     std::raise(signal);
 }
 
+// Every signal that ends a run from outside, so that none leaves the file behind: the
+// XFSZ and XCPU of `ulimit` and the timers' as well as ^C or ^\. One that was ignored
+// when the tool started (nohup's HUP, the tool's own PIPE) stays ignored.
+void removeTemporaryOnSignals() {
+#ifdef _WIN32
+    std::signal(SIGINT, removeTemporaryAndDie);
+    std::signal(SIGTERM, removeTemporaryAndDie);
+#else
+    static bool installed = false;
+    if (installed)
+        return;
+    installed = true;
+    for (const int signal : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE, SIGALRM, SIGUSR1, SIGUSR2, SIGXFSZ, SIGXCPU,
+                             SIGVTALRM, SIGPROF}) {
+        struct sigaction was {};
+        if (sigaction(signal, nullptr, &was) != 0 || was.sa_handler == SIG_IGN)
+            continue;
+        struct sigaction now {};
+        now.sa_handler = removeTemporaryAndDie;
+        sigemptyset(&now.sa_mask);
+        sigaction(signal, &now, nullptr);
+    }
+#endif
+}
+
 void watchTemporary(const std::string& path) {
     if (path.size() >= sizeof gTemporary)
         return;  // such a path cannot be; the destructor still removes it
@@ -61,11 +87,7 @@ void watchTemporary(const std::string& path) {
     }
     std::wmemcpy(gTemporaryWide, wide.c_str(), wide.size() + 1);
 #endif
-    std::signal(SIGINT, removeTemporaryAndDie);
-    std::signal(SIGTERM, removeTemporaryAndDie);
-#ifdef SIGHUP
-    std::signal(SIGHUP, removeTemporaryAndDie);
-#endif
+    removeTemporaryOnSignals();
 }
 
 void forgetTemporary() { gTemporary[0] = '\0'; }
@@ -76,6 +98,46 @@ std::string uniqueSuffix() {
     char buf[24];
     std::snprintf(buf, sizeof buf, ".%016llx", static_cast<unsigned long long>(random()));
     return buf;
+}
+
+constexpr std::string_view kTemporaryEnd = ".tmp";
+// '.', the suffix's '.' and 16 digits, and the end
+constexpr std::size_t kTemporaryAdds = 1 + 17 + kTemporaryEnd.size();
+
+// The longest name a file may have in the folder: in bytes where the system counts them,
+// in UTF-16 units on Windows.
+std::size_t nameLimit(const std::filesystem::path& dir) {
+#ifdef _WIN32
+    (void)dir;
+    return 255;
+#else
+    const long limit = pathconf(dir.empty() ? "." : dir.c_str(), _PC_NAME_MAX);
+    return limit > 0 ? static_cast<std::size_t>(limit) : 255;
+#endif
+}
+
+// The part of the file's name that its temporary name begins with: the whole name, or as
+// much of it as leaves room in the folder's limit, cut between two characters. So a file
+// with the longest name the folder allows can still be replaced.
+std::string temporaryBase(const std::string& name, const std::filesystem::path& dir) {
+    const std::size_t limit = nameLimit(dir);
+    const std::size_t room = limit > kTemporaryAdds ? limit - kTemporaryAdds : 0;
+    std::size_t kept = 0, units = 0;
+    while (kept < name.size()) {
+        std::size_t next = kept + 1;
+        while (next < name.size() && (static_cast<unsigned char>(name[next]) & 0xC0) == 0x80)
+            ++next;
+#ifdef _WIN32
+        const std::size_t add = next - kept == 4 ? 2 : 1;  // a character beyond the BMP takes two units
+#else
+        const std::size_t add = next - kept;
+#endif
+        if (units + add > room)
+            break;
+        units += add;
+        kept = next;
+    }
+    return name.substr(0, kept);
 }
 
 #ifdef _WIN32
@@ -120,6 +182,7 @@ const char kSynopsis[] =
     "     velmora-qrb --rotctld HOST[:PORTA] [--long-path] [--wait] HOME DX\n"
     "     velmora-qrb --rotctld HOST[:PORTA] --stop | --park\n"
     "     velmora-qrb --map FILE.png|FILE.svg [--size N] [--radius KM] [--time ISTANTE] HOME [DX]\n"
+    "     velmora-qrb --map FILE [--strict] [--title TESTO] HOME [DX...]\n"
     "     velmora-qrb --map FILE [...] --edi|--adif LOG [--band BANDA] [--home HOME]\n"
     "     velmora-qrb --sun [--date AAAA-MM-GG] [--tsv | --json] HOME [DX]\n"
     "     velmora-qrb --call [--cty FILE] [--tsv | --json] HOME [CALL...]\n";
@@ -232,6 +295,12 @@ void Output::flush() {
     buf_.clear();
 }
 
+void Output::rewriteLine(std::string_view text) {
+    flush();
+    if (error_ == 0 && !RewriteLine(to_, text))
+        error_ = errno;
+}
+
 OutputTarget::~OutputTarget() { abandon(); }
 
 bool OutputTarget::open(const std::string& path, std::string& error) {
@@ -245,9 +314,17 @@ bool OutputTarget::open(const std::string& path, std::string& error) {
 #else
     struct stat st;
     const bool exists = ::stat(path_.c_str(), &st) == 0;
+    // a name that cannot be followed (links that go round, a folder that is no folder) is
+    // no file to make: only a name that is not there yet is
+    if (!exists && errno != ENOENT) {
+        cause_ = errno;
+        error = name_ + ": " + SystemErrorText(cause_);
+        return false;
+    }
     const bool regular = !exists || S_ISREG(st.st_mode);
 #endif
     if (exists && (st.st_mode & S_IFMT) == S_IFDIR) {
+        cause_ = EISDIR;
         error = name_ + ": " + SystemErrorText(EISDIR);
         return false;
     }
@@ -255,7 +332,8 @@ bool OutputTarget::open(const std::string& path, std::string& error) {
         direct_ = true;
         fd_ = openThrough(path_);
         if (fd_ < 0) {
-            error = name_ + ": non si apre in scrittura (" + SystemErrorText(errno) + ")";
+            cause_ = errno;
+            error = name_ + ": non si apre in scrittura (" + SystemErrorText(cause_) + ")";
             return false;
         }
         return true;
@@ -269,11 +347,12 @@ bool OutputTarget::open(const std::string& path, std::string& error) {
 #endif
     }
     const std::filesystem::path dir = real.parent_path();
+    const std::string base = temporaryBase(PathText(real.filename()), dir);
     for (int attempt = 0; attempt < 8 && fd_ < 0; ++attempt) {
         std::string name = ".";
-        name += PathText(real.filename());
+        name += base;
         name += uniqueSuffix();
-        name += ".tmp";
+        name += kTemporaryEnd;
         temporary_ = PathText((dir.empty() ? std::filesystem::path(".") : dir) / FilePath(name));
         fd_ = createExclusive(temporary_);
         if (fd_ < 0 && errno != EEXIST)
@@ -283,7 +362,7 @@ bool OutputTarget::open(const std::string& path, std::string& error) {
     if (fd_ >= 0)
         watchTemporary(temporary_);
     if (fd_ < 0) {
-        const int e = errno;
+        const int e = cause_ = errno;
         temporary_.clear();
         error = name_ + ": non si scrive nella sua cartella (" + SystemErrorText(e) + ")";
         return false;
@@ -309,6 +388,7 @@ bool OutputTarget::commit(std::string& error) {
     if (fd_ < 0)
         return false;
     const auto failed = [&](const char* what, int e) {
+        cause_ = e;
         error = name_ + ": " + what + " (" + SystemErrorText(e) + ")";
         abandon();
         return false;
@@ -389,10 +469,30 @@ bool Utf16Writer::operator()(std::string_view text) {
         unit(0xFEFF);  // the byte-order mark, in the order the log came in
     }
     while (!rest.empty()) {
+        const auto lead = static_cast<unsigned char>(rest[0]);
+        const auto follows = [&](std::size_t i) {
+            return i < rest.size() && (static_cast<unsigned char>(rest[i]) & 0xC0) == 0x80;
+        };
+        // what an exact reading made of bytes that were not UTF-16 text goes back as it came
+        if (lead >= 0xF8 && lead <= 0xFB && follows(1)) {  // a lone last byte
+            out += static_cast<char>((lead & 0x03) << 6 | (static_cast<unsigned char>(rest[1]) & 0x3F));
+            rest.remove_prefix(2);
+            continue;
+        }
+        if (lead == 0xED && rest.size() >= 2 && (static_cast<unsigned char>(rest[1]) & 0xE0) == 0xA0 && follows(2)) {
+            // an unpaired surrogate
+            unit(static_cast<char16_t>(0xD000 | (static_cast<unsigned char>(rest[1]) & 0x3F) << 6 |
+                                       (static_cast<unsigned char>(rest[2]) & 0x3F)));
+            rest.remove_prefix(3);
+            continue;
+        }
+        if (lead >= 0xF8 && lead <= 0xFB && rest.size() == 1) {
+            pending_ = std::string(rest);
+            break;
+        }
         const Utf8Char u = FirstUtf8(rest);
         if (u.length == 0) {
             // a sequence that may go on in the next piece waits for it
-            const auto lead = static_cast<unsigned char>(rest[0]);
             const std::size_t want = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 0;
             if (want > rest.size()) {
                 bool followers = true;

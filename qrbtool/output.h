@@ -104,6 +104,10 @@ public:
     /// Writes the buffer now.
     void flush();
 
+    /// Writes the buffer, then text over the current line of a terminal (RewriteLine),
+    /// checked as every write.
+    void rewriteLine(std::string_view text);
+
     /// Whether a write has failed.
     bool failed() const { return error_ != 0; }
 
@@ -124,14 +128,18 @@ private:
     std::string buf_;
 };
 
-/// The file of -o FILE. A regular file (or none yet) is written beside
-/// itself under a temporary name (0600, removed when the run is interrupted by INT, TERM
-/// or HUP, and by the destructor) and put in its place only by commit(): synced to the
+/// The file of -o FILE, and of --map. A regular file (or none yet) is written beside
+/// itself under a temporary name and put in its place only by commit(): synced to the
 /// disk first, with the old file's mode and, where the system lets, its owner and group.
 /// So a run that fails halfway leaves FILE as it was, and FILE may be the log being read.
-/// A symbolic link is followed: its target is replaced, the link stays. A FIFO, a device
-/// or anything else that is no regular file is written through, as it is. The rename
-/// gives FILE a new inode: its other hard links keep the old content.
+/// The temporary file (0600) goes with the destructor, and with a signal that ends the run
+/// from outside (INT, TERM, HUP, QUIT, PIPE, ALRM, USR1, USR2, XFSZ, XCPU, VTALRM, PROF;
+/// one ignored stays ignored). Its name is ".", FILE's name, "." and 16 hex digits, ".tmp",
+/// FILE's name shortened (between two characters) where that would pass the folder's
+/// longest name. A symbolic link is followed: its target is replaced, the link stays;
+/// links that go round are refused with the system's cause. A FIFO, a device or anything
+/// else that is no regular file is written through, as it is. The rename gives FILE a new
+/// inode: its other hard links keep the old content.
 class OutputTarget {
 public:
     OutputTarget() = default;
@@ -144,6 +152,8 @@ public:
     /// Writes all of text; false once any write failed (error() says why).
     bool write(std::string_view text);
     int error() const { return error_; }
+    /// errno of what made open() or commit() fail, for a message of the caller's words.
+    int cause() const { return cause_; }
     /// Puts the file in place (or, written through, closes it). False with a message.
     bool commit(std::string& error);
     /// Leaves FILE as it was: the temporary file goes.
@@ -152,7 +162,7 @@ public:
 private:
     std::string path_, name_, temporary_;
     int fd_ = -1;
-    int error_ = 0;
+    int error_ = 0, cause_ = 0;
     bool direct_ = false;
     bool existed_ = false;
     unsigned mode_ = 0;
@@ -161,7 +171,8 @@ private:
 
 /// A Sink that writes its UTF-8 pieces as UTF-16 (with a byte-order mark first) to next:
 /// the fixed copy of a log that came in UTF-16 goes back in it. A sequence cut between
-/// two pieces waits for the rest; bytes that are not UTF-8 become U+FFFD.
+/// two pieces waits for the rest; what an exact DecodedInput made of an unpaired surrogate
+/// or a lone last byte goes back as it came; other bytes that are not UTF-8 become U+FFFD.
 class Utf16Writer {
 public:
     Utf16Writer(bool bigEndian, std::function<bool(std::string_view)> next)

@@ -55,7 +55,7 @@ public:
     // Where the rotator is now: on a terminal, one line rewritten in place.
     void position(const std::string& text) {
         if (live_)
-            out_.write("\r\x1b[K" + text);
+            out_.rewriteLine(text);
     }
     // The position's line ends before anything else is said.
     void endPosition() {
@@ -86,7 +86,7 @@ int waitUntilThere(rotator::Client& client, double sent, Report& report) {
         report.position(where);
         if (rotator::HasArrived(now.azimuth, sent)) {
             report.endPosition();
-            report.line("Arrivato: " + rotator::DegreesText(ShownBearing(now.azimuth)));
+            report.line(std::string(rotator::kArrivedWord) + ": " + rotator::DegreesText(ShownBearing(now.azimuth)));
             return report.finish(kExitOk);
         }
         if (report.failed())
@@ -133,11 +133,9 @@ int RunRotctld(const RotctldRequest& request, const std::vector<std::string>& ar
         double sent = 0;
         o = client.turn(*bearing, sent);
         if (o.ok()) {
-            std::string command = rotator::SetPositionCommand(sent);
-            command.pop_back();  // its LF
             report.line(std::string(request.longPath ? "Percorso lungo " : "Percorso corto ") + Printable(arguments[0]) +
-                        " " + Printable(arguments[1]) + ": " + rotator::DegreesText(*bearing) + ", inviato \"" + command +
-                        "\" a " + rotator::AddressText(*address.address));
+                        " " + Printable(arguments[1]) + ": " + rotator::DegreesText(*bearing) + ", inviato \"" +
+                        client.sentCommand() + "\" a " + Printable(rotator::AddressText(*address.address)));
             return request.wait && !report.failed() ? waitUntilThere(client, sent, report) : report.finish(kExitOk);
         }
     } else {
@@ -145,7 +143,7 @@ int RunRotctld(const RotctldRequest& request, const std::vector<std::string>& ar
     }
     if (!o.ok())
         return report.fail(o.text);
-    report.line(o.text + " (" + rotator::AddressText(*address.address) + ")");
+    report.line(o.text + " (" + Printable(rotator::AddressText(*address.address)) + ")");
     return report.finish(kExitOk);
 }
 

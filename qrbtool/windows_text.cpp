@@ -140,4 +140,23 @@ bool WriteText(std::FILE* to, std::string_view utf8) {
     return true;
 }
 
+bool RewriteLine(std::FILE* to, std::string_view utf8) {
+#ifdef _WIN32
+    if (const HANDLE console = consoleOf(to)) {
+        std::fflush(to);
+        CONSOLE_SCREEN_BUFFER_INFO info;
+        if (GetConsoleScreenBufferInfo(console, &info)) {
+            const COORD start{0, info.dwCursorPosition.Y};
+            DWORD blanked = 0;
+            FillConsoleOutputCharacterW(console, L' ', static_cast<DWORD>(info.dwSize.X), start, &blanked);
+            SetConsoleCursorPosition(console, start);
+        }
+        return WriteText(to, utf8);
+    }
+#endif
+    std::string line = "\r\x1b[K";
+    line += utf8;
+    return WriteText(to, line);
+}
+
 }  // namespace velmora::qrbtool

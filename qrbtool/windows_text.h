@@ -53,4 +53,11 @@ std::FILE* OpenStream(const std::string& utf8, const char* mode);
 /// before). False with errno set when the write failed.
 bool WriteText(std::FILE* to, std::string_view utf8);
 
+/// Writes UTF-8 text over the line the cursor is on, as WriteText does, for a terminal: a
+/// line that follows a value as it changes. On a Windows console the line is blanked and
+/// the cursor put at its start by the console's own calls, since a console need not read
+/// terminal sequences; elsewhere a CR and the erase-line sequence go first. False with
+/// errno set when the write failed.
+bool RewriteLine(std::FILE* to, std::string_view utf8);
+
 }  // namespace velmora::qrbtool

@@ -56,11 +56,25 @@ std::optional<int> reportCode(std::string_view line) {
 
 bool isReport(std::string_view line) { return reportCode(line).has_value(); }
 
+// A number of degrees a rotator can count.
+std::optional<double> angle(std::string_view s) {
+    const std::optional<double> v = number(s);
+    if (v && std::fabs(*v) > kMaxDegrees)
+        return std::nullopt;
+    return v;
+}
+
+// "Label:" or "Label: ..."; rotctld's extended replies label their lines and echo their
+// command so.
+bool hasLabel(std::string_view line, std::string_view label) {
+    return line.size() > label.size() && line.substr(0, label.size()) == label && line[label.size()] == ':';
+}
+
 // "Label: value" -> value, when the line has that label.
 std::optional<double> labelled(std::string_view line, std::string_view label) {
-    if (line.substr(0, label.size()) != label || line.size() <= label.size() || line[label.size()] != ':')
+    if (!hasLabel(line, label))
         return std::nullopt;
-    return number(line.substr(label.size() + 1));
+    return angle(line.substr(label.size() + 1));
 }
 
 }  // namespace
@@ -109,13 +123,50 @@ std::string AddressText(const Address& address) {
     return (ipv6 ? "[" + address.host + "]" : address.host) + ":" + std::to_string(address.port);
 }
 
-std::string SetPositionCommand(double azimuth) {
+std::string SetPositionCommand(double azimuth, double elevation) {
     if (!std::isfinite(azimuth))
         azimuth = 0;
+    if (!std::isfinite(elevation))
+        elevation = 0;
     std::string command = "P ";
     AppendDecimal(command, TenthOfDegree(azimuth), 1, DecimalMark::Point);
-    command += " 0\n";
+    command += ' ';
+    const double el = TenthOfDegree(elevation);
+    AppendDecimal(command, el == 0 ? 0.0 : el, el == std::floor(el) ? 0 : 1, DecimalMark::Point);
+    command += '\n';
     return command;
+}
+
+std::string ExtendedCommand(std::string_view command) { return "+" + std::string(command); }
+
+std::string_view ExtendedName(std::string_view command) {
+    const std::string_view verb = command.substr(0, command.find_first_of(" \n"));
+    if (verb == "P")
+        return "set_pos";
+    if (verb == "p")
+        return "get_pos";
+    if (verb == "S")
+        return "stop";
+    if (verb == "K")
+        return "park";
+    return {};
+}
+
+ReplySpan FindExtendedReply(std::string_view received, std::string_view name) {
+    const std::vector<std::string_view> lines = completeLines(received);
+    std::optional<std::size_t> echo;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (!echo && hasLabel(lines[i], name))
+            echo = i;
+        else if (echo && isReport(lines[i]))
+            return {*echo == 0 ? 0 : endOfLine(received, *echo - 1), endOfLine(received, i)};
+    }
+    return {};
+}
+
+bool LooksLikeRotctld(std::string_view received) {
+    const std::vector<std::string_view> lines = completeLines(received);
+    return lines.empty() || number(lines[0]) || lines[0] == "dump_state:" || isReport(lines[0]);
 }
 
 std::size_t ReplyLength(std::string_view received, ReplyKind kind) {
@@ -166,8 +217,8 @@ Parsed<Position> ParsePosition(std::string_view reply) {
                 el = v;
         }
     } else if (lines.size() >= 2) {
-        az = number(lines[0]);
-        el = number(lines[1]);
+        az = angle(lines[0]);
+        el = angle(lines[1]);
     }
     if (!az || !el)
         return {};
@@ -179,34 +230,49 @@ Parsed<Limits> ParseDumpState(std::string_view reply) {
     const std::optional<int> report = ParseReport(reply);
     if (report && *report != 0)
         return {std::nullopt, *report};
-    std::optional<double> minAz, maxAz;
-    std::vector<double> bare;
+    std::optional<double> minAz, maxAz, minEl, maxEl;
+    std::vector<std::string_view> bare;
     bool keyed = false;
+    struct Key {
+        const char* key;
+        const char* label;
+        std::optional<double>* to;
+    };
+    const Key keys[] = {{"min_az", "Minimum Azimuth", &minAz},
+                        {"max_az", "Maximum Azimuth", &maxAz},
+                        {"min_el", "Minimum Elevation", &minEl},
+                        {"max_el", "Maximum Elevation", &maxEl}};
     for (std::string_view line : lines) {
-        if (const std::size_t eq = line.find('='); eq != std::string_view::npos) {
-            keyed = true;
-            const std::string_view key = Trimmed(line.substr(0, eq));
-            if (key == "min_az")
-                minAz = number(line.substr(eq + 1));
-            else if (key == "max_az")
-                maxAz = number(line.substr(eq + 1));
-        } else if (auto v = labelled(line, "Minimum Azimuth")) {
-            keyed = true;
-            minAz = v;
-        } else if (auto v = labelled(line, "Maximum Azimuth")) {
-            keyed = true;
-            maxAz = v;
-        } else if (auto v = number(line)) {
-            bare.push_back(*v);
+        const std::size_t eq = line.find('=');
+        bool known = false;
+        for (const Key& k : keys) {
+            if (eq != std::string_view::npos && Trimmed(line.substr(0, eq)) == k.key) {
+                *k.to = angle(line.substr(eq + 1));
+                known = true;
+            } else if (hasLabel(line, k.label)) {
+                *k.to = labelled(line, k.label);
+                known = true;
+            }
         }
+        if (known || eq != std::string_view::npos)
+            keyed = true;
+        else if (number(line))
+            bare.push_back(line);
     }
     if (!keyed && bare.size() >= 6) {
-        minAz = bare[2];
-        maxAz = bare[3];
+        minAz = angle(bare[2]);
+        maxAz = angle(bare[3]);
+        minEl = angle(bare[4]);
+        maxEl = angle(bare[5]);
     }
     if (!minAz || !maxAz || !(*minAz < *maxAz))
         return {};
-    return {Limits{*minAz, *maxAz}, 0};
+    Limits limits{*minAz, *maxAz};
+    if (minEl && maxEl && *minEl <= *maxEl) {
+        limits.minEl = *minEl;
+        limits.maxEl = *maxEl;
+    }
+    return {limits, 0};
 }
 
 std::string ReportText(int code) {

@@ -2,7 +2,12 @@
 
 #include <algorithm>
 #include <chrono>
+#include <condition_variable>
 #include <cstring>
+#include <memory>
+#include <mutex>
+#include <system_error>
+#include <thread>
 
 #ifdef _WIN32
 #include <winsock2.h>
@@ -74,6 +79,64 @@ int remainingMs(Clock::time_point deadline) {
     return left > 0 ? static_cast<int>(left) : 0;
 }
 
+// getaddrinfo has no timeout of its own (a resolver may take its time, or never answer):
+// it runs on a thread of its own, and a wait that gives up leaves the thread to finish,
+// and free what it found, alone.
+struct Lookup {
+    std::mutex mutex;
+    std::condition_variable finished;
+    bool done = false;
+    bool abandoned = false;
+    int rc = 0;
+    addrinfo* found = nullptr;
+};
+
+Socket::Status lookUp(const std::string& host, const std::string& service, Clock::time_point deadline,
+                      const std::atomic<bool>* cancel, addrinfo*& found) {
+    addrinfo hints{};
+    hints.ai_family = AF_UNSPEC;
+    hints.ai_socktype = SOCK_STREAM;
+    hints.ai_protocol = IPPROTO_TCP;
+    const auto lookup = std::make_shared<Lookup>();
+    auto work = [lookup, host, service, hints] {
+        addrinfo* result = nullptr;
+        const int rc = getaddrinfo(host.c_str(), service.c_str(), &hints, &result);
+        const std::lock_guard<std::mutex> lock(lookup->mutex);
+        if (lookup->abandoned) {
+            if (rc == 0 && result)
+                freeaddrinfo(result);
+            return;
+        }
+        lookup->rc = rc;
+        lookup->found = result;
+        lookup->done = true;
+        lookup->finished.notify_all();
+    };
+    try {
+        std::thread(work).detach();
+    } catch (const std::system_error&) {
+        work();  // no thread to be had: the look-up waits as it would without one
+    }
+    std::unique_lock<std::mutex> lock(lookup->mutex);
+    while (!lookup->done) {
+        const bool cancelled = cancel && cancel->load();
+        if (cancelled || remainingMs(deadline) == 0) {
+            lookup->abandoned = true;
+            return cancelled ? Socket::Status::Cancelled : Socket::Status::SlowResolver;
+        }
+        lookup->finished.wait_for(lock, std::chrono::milliseconds(std::min(kSliceMs, remainingMs(deadline))));
+    }
+    if (lookup->rc == EAI_AGAIN)
+        return Socket::Status::NoResolver;
+    if (lookup->rc != 0 || !lookup->found) {
+        if (lookup->rc == 0 && lookup->found)
+            freeaddrinfo(lookup->found);
+        return Socket::Status::UnknownHost;
+    }
+    found = lookup->found;
+    return Socket::Status::Ok;
+}
+
 }  // namespace
 
 Socket::Socket(const std::atomic<bool>* cancel) : handle_(kClosed), cancel_(cancel) {}
@@ -121,22 +184,22 @@ Socket::Status Socket::connect(const std::string& host, int port, int timeoutMs)
     close();
     if (!startNetwork())
         return Status::Error;
-    addrinfo hints{};
-    hints.ai_family = AF_UNSPEC;
-    hints.ai_socktype = SOCK_STREAM;
-    hints.ai_protocol = IPPROTO_TCP;
-    addrinfo* found = nullptr;
-    const std::string service = std::to_string(port);
-    if (getaddrinfo(host.c_str(), service.c_str(), &hints, &found) != 0 || !found)
-        return Status::UnknownHost;
     const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
+    addrinfo* found = nullptr;
+    if (const Status s = lookUp(host, std::to_string(port), deadline, cancel_, found); s != Status::Ok)
+        return s;
     Status status = Status::Error;
     for (addrinfo* a = found; a; a = a->ai_next) {
-        const Native s = ::socket(a->ai_family, a->ai_socktype, a->ai_protocol);
+        Native s = ::socket(a->ai_family, a->ai_socktype, a->ai_protocol);
 #ifdef _WIN32
         if (s == INVALID_SOCKET)
             continue;
 #else
+        if (s >= 0 && s <= 2) {  // a standard stream was closed: leave its number free
+            const int moved = fcntl(s, F_DUPFD_CLOEXEC, 3);
+            ::close(s);
+            s = moved;
+        }
         if (s < 0)
             continue;
 #endif

@@ -16,6 +16,8 @@ public:
     enum class Status {
         Ok,
         UnknownHost,  // the name does not resolve
+        NoResolver,   // the name could not be looked up now (the resolver failed for the time being)
+        SlowResolver, // the name's look-up took longer than the time given
         Refused,      // nobody listens there (or a firewall says so)
         Timeout,      // no connection, or nothing to read, within the time given
         Closed,       // the other side closed the connection
@@ -30,8 +32,10 @@ public:
     Socket& operator=(const Socket&) = delete;
 
     /// Connects to host (a name, an IPv4 or an IPv6 address) and port, trying each address
-    /// the name has, within timeoutMs in all (the name's look-up itself is the system's and
-    /// not bounded). Closes any earlier connection first.
+    /// the name has, within timeoutMs in all, the name's look-up included (a look-up given
+    /// up on finishes on a thread of its own, unwaited). Closes any earlier connection
+    /// first. On POSIX the socket never takes descriptor 0, 1 or 2, so that writing to a
+    /// closed standard output fails rather than reaching the rotator.
     Status connect(const std::string& host, int port, int timeoutMs);
 
     /// Sends all of data within timeoutMs.

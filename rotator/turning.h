@@ -20,11 +20,15 @@ std::string DefaultAddressText();
 /// Degrees within which a rotator counts as there: as near as a rotator's own reading gets.
 inline constexpr double kArrivalToleranceDeg = 1.0;
 
-/// Whether position (the rotator's reading, in its own degrees) is within
-/// kArrivalToleranceDeg of target (what was sent, in the same degrees). False for NaN.
+/// Whether position (the rotator's reading) is within kArrivalToleranceDeg of target (what
+/// was sent), both in degrees of any name: 359.6 has arrived at 0 and -58.6 at 301.4, since
+/// a rotator may read back another name of the direction it was sent to. False for NaN.
 inline bool HasArrived(double position, double target) {
-    return std::fabs(position - target) <= kArrivalToleranceDeg;
+    return std::fabs(std::remainder(position - target, 360.0)) <= kArrivalToleranceDeg;
 }
+
+/// The word for a rotator that has arrived, the same in the window and the tool.
+inline constexpr const char* kArrivedWord = "Arrivato";
 
 /// How often a turning rotator is read: twice a second, smooth enough to watch.
 inline constexpr std::chrono::milliseconds kPollInterval{500};

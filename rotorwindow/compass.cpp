@@ -30,6 +30,13 @@ void Compass::setTarget(std::optional<double> degrees) {
     update();
 }
 
+void Compass::setStale(bool stale) {
+    if (stale == stale_)
+        return;
+    stale_ = stale;
+    update();
+}
+
 void Compass::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
@@ -77,7 +84,7 @@ void Compass::paintEvent(QPaintEvent*) {
         p.save();
         p.rotate(*azimuth_);
         p.setPen(Qt::NoPen);
-        p.setBrush(kNeedle);
+        p.setBrush(stale_ ? palette().color(QPalette::Disabled, QPalette::WindowText) : kNeedle);
         QPainterPath needle;
         needle.moveTo(0, -r * 0.92);
         needle.lineTo(-r * 0.07, 0);

@@ -20,11 +20,16 @@ public:
     /// Where the antenna is being turned to: a small mark on the rim; nothing hides it.
     void setTarget(std::optional<double> degrees);
 
+    /// A needle that shows the last position known, no longer read: drawn grey.
+    void setStale(bool stale);
+    bool stale() const { return stale_; }
+
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
     std::optional<double> azimuth_, target_;
+    bool stale_ = false;
 };
 
 }  // namespace velmora

@@ -21,7 +21,6 @@ void RotorLink::open(const QString& host, int port) {
         connect(poll_, &QTimer::timeout, this, &RotorLink::poll);
     }
     poll_->stop();
-    cancel = false;
     const rotator::Outcome o = client_.connect({host.toStdString(), port});
     if (!o.ok()) {
         client_.disconnect();
@@ -29,7 +28,7 @@ void RotorLink::open(const QString& host, int port) {
             emit closed(text(o));
         return;
     }
-    emit opened(text(o), client_.limits().minAz, client_.limits().maxAz);
+    emit opened(text(o));
     poll();
     if (client_.connected())
         poll_->start();

@@ -26,10 +26,12 @@ public:
     void park();
 
     /// Raised from any thread: the wait under way gives up at once (see rotator::Socket).
+    /// Lowered by the window before it asks for a connection, never here: a cancel raised
+    /// while the request was still queued must hold.
     std::atomic<bool> cancel{false};
 
 signals:
-    void opened(const QString& text, double minAz, double maxAz);
+    void opened(const QString& text);
     /// Each polled position, in the rotator's own degrees.
     void position(double azimuth);
     /// A command the rotator took; sent is the number sent (a turn), NaN otherwise.

@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
-"""Converts the land outlines of npm's world-atlas 2.0.2 (Natural Earth, TopoJSON) into
-the compact files the map carries: azmap/data/land-110m.bin and land-50m.bin.
+"""Converts the land outlines and the countries' borders of npm's world-atlas 2.0.2
+(Natural Earth, TopoJSON) into the compact files the map carries: azmap/data/land-110m.bin,
+land-50m.bin, borders-110m.bin and borders-50m.bin.
 
     python3 scripts/land_data.py PACKAGE_DIR [OUTPUT_DIR]
 
@@ -17,6 +18,11 @@ The file, little-endian:
         whose outline came last, then count grid positions, each as the zigzag varint
         difference from the one before (the first from 0, 0), longitude then latitude.
 A ring is closed: its last point joins its first, which is not repeated.
+
+The borders' file is the same but for its header, "VBRD" and version byte 1, and its
+lines, which are open: each a varint of its count, then its grid positions as above. A
+border is an arc of countries-*.json that two countries share; the coasts, and the cuts
+of a country at the 180th meridian, are no border.
 """
 
 import json
@@ -25,6 +31,7 @@ import sys
 from pathlib import Path
 
 SOURCES = {"land-110m.json": "land-110m.bin", "land-50m.json": "land-50m.bin"}
+BORDER_SOURCES = {"countries-110m.json": "borders-110m.bin", "countries-50m.json": "borders-50m.bin"}
 
 
 def varint(value):
@@ -86,7 +93,7 @@ def polygons(geometry):
 def convert(path):
     topology = json.loads(path.read_text(encoding="utf-8"))
     arcs = decoded_arcs(topology)
-    (step_lon, step_lat), (origin_lon, origin_lat) = topology["transform"]["scale"], topology["transform"]["translate"]
+    origin_lat, step_lat = topology["transform"]["translate"][1], topology["transform"]["scale"][1]
     rings = []
     for polygon in polygons(topology["objects"]["land"]):
         for index, ring in enumerate(polygon):
@@ -100,16 +107,45 @@ def convert(path):
             if min(abs(lat) for lat in lats) > 89.99:
                 continue
             rings.append((positions, index > 0))
-    out = bytearray(b"VLND\x02")
-    out += struct.pack("<4d", step_lon, step_lat, origin_lon, origin_lat)
+    out = header(b"VLND\x02", topology)
     out += varint(len(rings))
     for positions, hole in rings:
-        out += varint(2 * len(positions) + hole)
-        x0 = y0 = 0
-        for x, y in positions:
-            out += varint(zigzag(x - x0)) + varint(zigzag(y - y0))
-            x0, y0 = x, y
+        out += varint(2 * len(positions) + hole) + positions_data(positions)
     return bytes(out), len(rings), sum(len(r) for r, _ in rings)
+
+
+def header(magic, topology):
+    (step_lon, step_lat), (origin_lon, origin_lat) = topology["transform"]["scale"], topology["transform"]["translate"]
+    return bytearray(magic) + struct.pack("<4d", step_lon, step_lat, origin_lon, origin_lat)
+
+
+def positions_data(positions):
+    out = bytearray()
+    x0 = y0 = 0
+    for x, y in positions:
+        out += varint(zigzag(x - x0)) + varint(zigzag(y - y0))
+        x0, y0 = x, y
+    return out
+
+
+def arc_indices(geometry):
+    """Every arc a country's rings walk, either way, once."""
+    return {index if index >= 0 else ~index for polygon in polygons(geometry) for ring in polygon for index in ring}
+
+
+def convert_borders(path):
+    topology = json.loads(path.read_text(encoding="utf-8"))
+    arcs = decoded_arcs(topology)
+    countries = {}
+    for number, geometry in enumerate(topology["objects"]["countries"]["geometries"]):
+        for index in arc_indices(geometry):
+            countries.setdefault(index, set()).add(number)
+    lines = [arcs[index] for index in sorted(countries) if len(countries[index]) > 1 and len(arcs[index]) > 1]
+    out = header(b"VBRD\x01", topology)
+    out += varint(len(lines))
+    for positions in lines:
+        out += varint(len(positions)) + positions_data(positions)
+    return bytes(out), len(lines), sum(len(line) for line in lines)
 
 
 def main():
@@ -122,6 +158,10 @@ def main():
         data, ring_count, point_count = convert(package / source)
         (output / target).write_bytes(data)
         print(f"{target}: {ring_count} rings, {point_count} points, {len(data)} bytes")
+    for source, target in BORDER_SOURCES.items():
+        data, line_count, point_count = convert_borders(package / source)
+        (output / target).write_bytes(data)
+        print(f"{target}: {line_count} lines, {point_count} points, {len(data)} bytes")
 
 
 if __name__ == "__main__":

@@ -2,7 +2,6 @@
 
 #include <QDateEdit>
 #include <QGridLayout>
-#include <QGuiApplication>
 #include <QLabel>
 #include <QPushButton>
 #include <QTimeEdit>
@@ -13,7 +12,6 @@
 #include <cstdlib>
 
 #include "mainwindow/toolkit/toolkit.h"
-#include "mainwindow/toolkit/usersettings.h"
 #include "sun/calendar.h"
 #include "sun/sun.h"
 #include "sunwindow/greyline.h"
@@ -60,7 +58,6 @@ enum Row {
 };
 constexpr int kGapRows[] = {2, 10, 14, 16};
 
-QString key(const char* name) { return SettingsKey(kSunGroup, name); }
 
 sun::Date dateOf(const QDate& d) { return {d.year(), d.month(), d.day()}; }
 
@@ -140,18 +137,6 @@ SoleFrm::SoleFrm(QWidget* owner, Clock clock)
     createControls();
     OraMappa->setTime(QTime(now.time().hour(), now.time().minute()));
     showDay();
-
-    const QSettings kept = UserSettings();
-    const QPoint place = kept.value(key("posizione")).toPoint();
-    if (kept.contains(key("posizione")) && QGuiApplication::screenAt(place))
-        move(place);
-    else if (owner)
-        move(owner->frameGeometry().topRight() + QPoint(8, 0));
-}
-
-SoleFrm::~SoleFrm() {
-    if (isVisible())  // else its hiding kept the place
-        keepSettings();
 }
 
 // A table of texts that change with the date and the stations: a grid, sized to them,
@@ -322,8 +307,6 @@ void SoleFrm::waitForTheNextMinute() {
     Orologio->start(60000 - intoTheMinute);
 }
 
-void SoleFrm::keepSettings() const { UserSettings().setValue(key("posizione"), pos()); }
-
 void SoleFrm::showEvent(QShowEvent* event) {
     showNow();
     waitForTheNextMinute();
@@ -332,7 +315,6 @@ void SoleFrm::showEvent(QShowEvent* event) {
 
 void SoleFrm::hideEvent(QHideEvent* event) {
     Orologio->stop();
-    keepSettings();
     QWidget::hideEvent(event);
 }
 

@@ -27,10 +27,9 @@ public:
     using Clock = std::function<QDateTime()>;
 
     /// owner: the main window, which owns it and which it stays above (a top-level window of
-    /// its own). Not modal. Its place comes from the settings of the last run; its date is
+    /// its own). Not modal. Its place is its opener's to give (PlaceToolWindow); its date is
     /// today's in UTC, and stays today's across midnight while the user has not changed it.
     explicit SoleFrm(QWidget* owner = nullptr, Clock clock = {});
-    ~SoleFrm() override;
 
     /// The two ends, classic signs (north and WEST positive), with their locators as they are
     /// to be shown. Until the first call the window says there is no computation.
@@ -57,7 +56,6 @@ private:
 
     void createControls();
     void createTable(QGridLayout* grid);
-    void keepSettings() const;
     void showDay();
     void showEnd(int end, const QDate& date);
     void showNow();

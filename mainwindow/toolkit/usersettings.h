@@ -1,6 +1,6 @@
 // What the windows keep between runs (the map's size, zoom and beam, the rotator's address
-// and offset, the Sun window's place): one place that opens it, and the names of the
-// windows' groups in it.
+// and offset, the Sun window's place, the call window's country file): one place that
+// opens it, and the names of the windows' groups in it.
 #pragma once
 
 #include <QLatin1StringView>
@@ -12,6 +12,7 @@ namespace velmora {
 inline constexpr QLatin1StringView kMapGroup{"Mappa"};
 inline constexpr QLatin1StringView kRotorGroup{"Rotore"};
 inline constexpr QLatin1StringView kSunGroup{"Sole"};
+inline constexpr QLatin1StringView kCallGroup{"Nominativo"};
 
 /// "group/name", the key of a setting in a window's group.
 QString SettingsKey(QLatin1StringView group, const char* name);

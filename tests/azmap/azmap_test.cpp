@@ -7,13 +7,16 @@
 #include <string>
 
 #include "azmap/drawing.h"
+#include "azmap/labels.h"
 #include "azmap/land.h"
+#include "azmap/map_file.h"
 #include "azmap/projection.h"
 #include "azmap/svg.h"
 #include "azmap/trace.h"
 #include "geometry/locator.h"
 #include "geometry/maidenhead.h"
 #include "geometry/qrb.h"
+#include "geometry/window_field.h"
 #include "land_truth.h"
 
 namespace {
@@ -280,6 +283,52 @@ TEST(Land, BothScalesAreCarried) {
     EXPECT_TRUE(DecodeLand({}).rings.empty());
 }
 
+// Points on a border, at both scales: a border line passes within 2 pixels.
+struct BorderCase {
+    const char* name;
+    LatLon on;
+    double radiusKm;  // the whole Earth at 1:110m, close views at 1:50m
+};
+const BorderCase kBorders[] = {
+    {"BrennerWorld", {47.00, 11.51}, kRimKm},
+    {"BrennerClose", {47.00, 11.51}, 1500},
+    {"FortyNinthParallel", {49.00, -100.0}, 2500},
+    {"KenyaTanzania", {-3.0, 37.72}, kRimKm},
+};
+
+class Border : public ::testing::TestWithParam<BorderCase> {};
+
+TEST_P(Border, ALineThroughIt) {
+    const BorderCase& c = GetParam();
+    MapRequest r;
+    r.home = ToGeoPoint({c.on.lat + 3, c.on.lon + 4});
+    r.radiusKm = c.radiusKm;
+    const MapScene s = BuildScene(r);
+    ASSERT_FALSE(s.borderLines.empty());
+    const Px at = MapFrame(r).toPx(Projection(r.home).forward(UnitVector(c.on)));
+    double nearest = 1e9;
+    for (const auto& line : s.borderLines)
+        for (std::size_t i = 1; i < line.size(); ++i) {
+            const Px a = line[i - 1], b = line[i];
+            const double dx = b.x - a.x, dy = b.y - a.y, len2 = dx * dx + dy * dy;
+            const double t = len2 > 0 ? std::clamp(((at.x - a.x) * dx + (at.y - a.y) * dy) / len2, 0.0, 1.0) : 0;
+            nearest = std::min(nearest, std::hypot(a.x + t * dx - at.x, a.y + t * dy - at.y));
+        }
+    EXPECT_LT(nearest, 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(Map, Border, ::testing::ValuesIn(kBorders),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Border, NoneOverTheOpenSea) {
+    MapRequest r;
+    r.home = ToGeoPoint({-30, -130});  // the South Pacific, 1000 km from any island with a border
+    r.radiusKm = 1000;
+    EXPECT_TRUE(BuildScene(r).borderLines.empty());
+    EXPECT_TRUE(DecodeBorders({}).lines.empty());
+    EXPECT_GT(Borders(LandDetail::Close50m).pointCount, Borders(LandDetail::World110m).pointCount);
+}
+
 // --- the drawing and its SVG ------------------------------------------------------------
 
 TEST(Scene, PathsScaleAndLabels) {
@@ -320,7 +369,8 @@ TEST(Scene, PathsScaleAndLabels) {
     EXPECT_FALSE(close.squareLines.empty());
     EXPECT_TRUE(std::any_of(close.labels.begin(), close.labels.end(), [](const MapLabel& l) { return l.text == "JN61"; }));
     EXPECT_EQ(close.ringRadii.size(), 7u);
-    EXPECT_FALSE(close.dx);  // 6736 km away, beyond the rim
+    ASSERT_TRUE(close.dx);  // 6736 km away, beyond the rim: on it
+    EXPECT_NEAR(std::hypot(close.dx->x - 500, close.dx->y - 500), 450, 1e-6);
     EXPECT_EQ(close.longPath.size(), 1u);
 }
 
@@ -328,8 +378,10 @@ TEST(Svg, WritesTheSceneAsText) {
     MapRequest r;
     r.home = DecodeLocator("IN80DO");
     r.homeText = "IN80DO<&>";
+    r.title = "a\tb\x01" "c\xff\u00e8";  // a title as typed: what XML refuses is changed
     r.width = r.height = 400;
     const std::string svg = WriteSvg(BuildScene(r));
+    EXPECT_NE(svg.find(">a b c\uFFFD\u00e8</text>"), std::string::npos);
     EXPECT_EQ(svg.rfind("<?xml", 0), 0u);
     EXPECT_NE(svg.find("width=\"400\" height=\"400\""), std::string::npos);
     EXPECT_NE(svg.find("fill-rule=\"evenodd\""), std::string::npos);
@@ -349,7 +401,7 @@ TEST(Svg, TheNightAndTheSunAreNamed) {
     const std::string svg = WriteSvg(BuildScene(r));
     // the twilight under the night, both under the grid; the Sun among the markers
     const std::size_t twilight = svg.find("<path class=\"twilight\""), night = svg.find("<path class=\"night\"");
-    const std::size_t grid = svg.find("fill=\"none\""), sun = svg.find("<g class=\"sun\">\n");
+    const std::size_t grid = svg.find("fill=\"none\" stroke=\"#5a6e8c\""), sun = svg.find("<g class=\"sun\">\n");
     ASSERT_NE(sun, std::string::npos);
     EXPECT_LT(twilight, night);
     EXPECT_LT(night, grid);
@@ -360,6 +412,129 @@ TEST(Svg, TheNightAndTheSunAreNamed) {
     const std::size_t circle = svg.find("<circle cx=\"", sun);
     EXPECT_NEAR(std::stod(svg.substr(circle + 12)), at.x, 0.06);
     EXPECT_NEAR(std::stod(svg.substr(svg.find("cy=\"", circle) + 4)), at.y, 0.06);
+}
+
+// --- the labels ---------------------------------------------------------------------
+
+TEST(LabelPlacer, HigherFirstEachInTheFirstFreePlace) {
+    LabelPlacer placer({0, 0, 100, 100});
+    placer.keepClear({40, 40, 60, 60});  // a marker
+    const LabelBox left{10, 10, 50, 20}, right{50, 10, 90, 20}, low{10, 80, 50, 90};
+    const std::size_t late = placer.offer({left, low}, 1);
+    const std::size_t first = placer.offer({left}, 5);
+    const std::size_t touching = placer.offer({right}, 5);  // shares an edge only
+    const std::size_t onMarker = placer.offer({{45, 45, 55, 55}, {30, 30, 50, 50}}, 9);
+    const std::size_t outside = placer.offer({{90, 90, 110, 95}}, 9);
+    const std::size_t nowhere = placer.offer({}, 9);
+    const auto chosen = placer.place();
+    ASSERT_EQ(chosen.size(), 6u);
+    EXPECT_EQ(chosen[first], 0u);
+    EXPECT_EQ(chosen[touching], 0u);
+    EXPECT_EQ(chosen[late], 1u);  // its first place was taken by a label that matters more
+    EXPECT_FALSE(chosen[onMarker]);
+    EXPECT_FALSE(chosen[outside]);
+    EXPECT_FALSE(chosen[nowhere]);
+}
+
+// A print is a window's map grown: every text and line of a picture of 8000 pixels at
+// least 8 times that of 1000 pixels.
+TEST(Scene, TextAndLinesGrowWithThePicture) {
+    const auto svgOf = [](int size) {
+        MapRequest r;
+        r.home = DecodeLocator("JN61FV");
+        r.homeText = "JN61FV";
+        r.dx = DecodeLocator("FN31PR");
+        r.dxText = "FN31PR";
+        r.title = "JN61FV - FN31PR";
+        r.width = r.height = size;
+        return WriteSvg(BuildScene(r));
+    };
+    const std::string small = svgOf(1000), large = svgOf(8000);
+    // the first value of an attribute of the element that holds a text or an attribute
+    const auto valueNear = [](const std::string& svg, const std::string& mark, const char* name) {
+        const std::size_t at = svg.find(mark);
+        const std::size_t start = svg.rfind('<', at);
+        const std::string key = std::string(name) + "=\"";
+        const std::size_t value = svg.find(key, start);
+        EXPECT_LT(value, svg.find('>', start)) << mark;
+        return std::stod(svg.substr(value + key.size()));
+    };
+    for (const char* text : {">0\u00b0</text>", ">FN31PR</text>", ">JN61FV</text>", ">JN61FV - FN31PR</text>", ">JN</text>"})
+        EXPECT_GE(valueNear(large, text, "font-size"), 8 * valueNear(small, text, "font-size")) << text;
+    for (const char* line : {"stroke=\"#c8463c\"", "stroke=\"#1e1e1e\""})  // rings, rim
+        EXPECT_GE(valueNear(large, line, "stroke-width"), 8 * valueNear(small, line, "stroke-width")) << line;
+}
+
+// Where the DX stands when the view does not reach it, or every bearing leads to it.
+struct RimCase {
+    const char* name;
+    const char* dx;
+    double radiusKm;
+    const char* label;  // its label
+    bool onRim, paths;
+};
+const RimCase kRimCases[] = {
+    {"InView", "FN31PR", kRimKm, "FN31PR", false, true},
+    {"BeyondTheCloseView", "FN31PR", 800, "FN31PR 6736 km", true, true},
+    {"TheAntipode", "AE68FC", kRimKm, "AE68FC, antipodo: ogni direzione", true, false},
+    {"TheAntipodeCloseUp", "AE68FC", 2000, "AE68FC, antipodo: ogni direzione", true, false},
+};
+
+class Rim : public ::testing::TestWithParam<RimCase> {};
+
+TEST_P(Rim, TheDxMarkedWithItsName) {
+    const RimCase& c = GetParam();
+    MapRequest r;
+    r.home = DecodeAsTheWindow("JN61FV");
+    r.homeText = "JN61FV";
+    r.dx = DecodeAsTheWindow(c.dx);
+    r.dxText = c.dx;
+    r.radiusKm = c.radiusKm;
+    const MapScene s = BuildScene(r);
+    ASSERT_TRUE(s.dx);
+    const double fromCentre = std::hypot(s.dx->x - s.centre.x, s.dx->y - s.centre.y);
+    if (c.onRim)
+        EXPECT_NEAR(fromCentre, s.radiusPx, 1e-6);
+    else
+        EXPECT_LT(fromCentre, s.radiusPx - 10);
+    if (c.paths) {  // at its bearing, where the short path runs
+        const Projection projection(r.home);
+        const double bearing = BearingDeg(projection.centre(), UnitVector(ToLatLon(*r.dx)));
+        const double drawn = std::atan2(s.dx->x - s.centre.x, s.centre.y - s.dx->y) / kDeg;
+        EXPECT_NEAR(std::remainder(drawn - bearing, 360), 0, 1e-6);
+    }
+    EXPECT_EQ(s.shortPath.empty() && s.longPath.empty(), !c.paths);
+    EXPECT_EQ(AtTheAntipode(r.home, *r.dx), !c.paths);
+    EXPECT_TRUE(std::any_of(s.labels.begin(), s.labels.end(),
+                            [&](const MapLabel& l) { return l.kind == LabelKind::Dx && l.text == c.label; }));
+}
+
+INSTANTIATE_TEST_SUITE_P(Map, Rim, ::testing::ValuesIn(kRimCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// --- the file's name ----------------------------------------------------------------------
+
+// The type chosen in the save dialog gives the format, whatever the name typed beside it.
+TEST(MapFile, TheTypeChosenGivesTheEnding) {
+    const struct {
+        const char* typed;
+        MapFormat chosen;
+        const char* saved;
+    } cases[] = {
+        {"mappa", MapFormat::Png, "mappa.png"},
+        {"mappa", MapFormat::Svg, "mappa.svg"},
+        {"C:\\Mappe\\Grande.PNG", MapFormat::Png, "C:\\Mappe\\Grande.PNG"},  // the ending in any case
+        {"mappa.Svg", MapFormat::Svg, "mappa.Svg"},
+        {"mappa.jpg", MapFormat::Png, "mappa.jpg.png"},  // a format no map is written in
+        {"mappa.png", MapFormat::Svg, "mappa.png.svg"},  // the other type's ending
+        {"v1.2", MapFormat::Svg, "v1.2.svg"},
+        {".png", MapFormat::Png, ".png"},
+    };
+    for (const auto& c : cases) {
+        const std::string saved = NameForFormat(c.typed, c.chosen);
+        EXPECT_EQ(saved, c.saved) << c.typed;
+        EXPECT_EQ(MapFormatOf(saved), c.chosen) << c.typed;
+    }
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // each band shows, what a zoomed picture keeps; and what a pixel lets the readout say.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -102,13 +103,12 @@ TEST(LogLayer, AClosePictureKeepsWhatIsInView) {
     const MapFrame frame(r);
     const Px rimEnd = marks.odxPath[0].back();
     EXPECT_NEAR(std::hypot(rimEnd.x - frame.centre().x, rimEnd.y - frame.centre().y), frame.radiusPx(), 1e-6);
-    EXPECT_FALSE(OdxLabel(layer, marks, r, ""));
+    EXPECT_FALSE(OdxLabel(layer, marks, MapStyle{}, ""));
     EXPECT_EQ(marks.squares.size(), 5u);  // JN11's middle is out of view too
 
     // the whole Earth: every QSO, the ODX last and labelled with its call and whole km
     r.radiusKm = kRimKm;
     MapScene scene = BuildScene(r);
-    const std::size_t labels = scene.labels.size();
     AddLog(scene, layer, r, "");
     ASSERT_TRUE(scene.log);
     ASSERT_EQ(scene.log->qsos.size(), 6u);
@@ -117,8 +117,21 @@ TEST(LogLayer, AClosePictureKeepsWhatIsInView) {
     const Px expected = MapFrame(r).toPx(layer.spots()[4].place);
     EXPECT_NEAR(scene.log->qsos.back().at.x, expected.x, 1e-9);
     EXPECT_NEAR(scene.log->qsos.back().at.y, expected.y, 1e-9);
-    ASSERT_EQ(scene.labels.size(), labels + 1);
-    EXPECT_EQ(scene.labels.back().text, "EA3XU " + ItalianNumber(std::floor(layer.spots()[4].km), 0) + " km");
+    // the ODX's label placed among the map's: clear of every other label, in the picture
+    const std::string odxText = "EA3XU " + ItalianNumber(std::floor(layer.spots()[4].km), 0) + " km";
+    const auto odxLabel = std::find_if(scene.labels.begin(), scene.labels.end(),
+                                       [&](const MapLabel& l) { return l.text == odxText; });
+    ASSERT_NE(odxLabel, scene.labels.end());
+    const LabelBox box = BoxOf(*odxLabel, LookOf(scene.style, *odxLabel));
+    EXPECT_TRUE(Inside(box, {0, 0, double(r.width), double(r.height)}));
+    for (const MapLabel& l : scene.labels) {
+        if (&l != &*odxLabel) {
+            EXPECT_FALSE(Overlap(box, BoxOf(l, LookOf(scene.style, l)))) << l.text;
+        }
+    }
+    // nor over the ODX's own mark
+    const Px mark = scene.log->qsos.back().at;
+    EXPECT_FALSE(Overlap(box, {mark.x - 5, mark.y - 5, mark.x + 5, mark.y + 5}));
 
     // the SVG names them for a reader of the file
     const std::string svg = WriteSvg(scene);

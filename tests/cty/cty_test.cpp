@@ -11,7 +11,9 @@
 #include <ostream>
 #include <string>
 #include <unordered_set>
+#include <utility>
 
+#include "cty/call_text.h"
 #include "cty/country_file.h"
 #include "cty/local_time.h"
 #include "cty/resolve.h"
@@ -308,6 +310,34 @@ TEST(LocalTime, OffsetIsWrittenInHoursAndMinutes) {
     EXPECT_EQ(UtcOffsetText(-3.5), "UTC-3:30");
     EXPECT_EQ(UtcOffsetText(0), "UTC+0");
     EXPECT_EQ(UtcOffsetText(-0.0), "UTC+0");
+}
+
+// ---------------------------------------------------------------------------------------
+// The words a resolved call is shown with, by the tool and the window alike.
+
+TEST(CallText, NamesThePointTheWayLeadsTo) {
+    const CallResolver resolver(parsed("Alpha Land: 14: 28: EU: 40.50: -12.25: -1.0: AL:\n"
+                                       "    AL,AN<45.5/-10.5>,=AL1X<41/-13>;\n"));
+    const std::pair<const char*, const char*> cases[] = {
+        {"AL1A", "JN60DM (centro dell'entit\u00e0)"},
+        {"AN1A", "JN55GM (il punto del file per il prefisso AN)"},
+        {"AL1X", "JN61MA (il punto del file per questo nominativo)"},
+    };
+    for (auto [call, text] : cases)
+        EXPECT_EQ(PointText(resolver.Resolve(call)), text) << call;
+    EXPECT_EQ(PointLocator(resolver.Resolve("AL1X")), "JN61MA");
+
+    EXPECT_EQ(NoEntityText(resolver.Resolve("AL1X/MM")), "mobile marittimo, di nessuna entit\u00e0");
+    EXPECT_EQ(NoEntityText(resolver.Resolve("AL1A/AM")), "mobile aeronautico, di nessuna entit\u00e0");
+    EXPECT_EQ(NoEntityText(resolver.Resolve("ZZ1A")), "nessuna entit\u00e0 del file per questo nominativo");
+}
+
+TEST(CallText, WritesTheWayAndTheClockAsTheClassicResults) {
+    EXPECT_EQ(WayText(2964.97, 248.99), "2964 km, azimut 248\u00b0");  // truncated, not rounded
+    EXPECT_EQ(WayText(0, 0), "0 km, azimut 0\u00b0");
+    EXPECT_EQ(WayText(40030.2, std::nullopt), "40030 km, in ogni direzione");  // the long way round one point
+    EXPECT_EQ(LocalTimeAndOffsetText(5.5, 1767225900), "05:35 (UTC+5:30)");
+    EXPECT_EQ(LocalTimeAndOffsetText(-0.0, 1767225959), "00:05 (UTC+0)");
 }
 
 // ---------------------------------------------------------------------------------------

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -163,6 +164,23 @@ TEST_P(AdifPath, GivesTheDistanceOfThatPath) {
 
 INSTANTIATE_TEST_SUITE_P(Table, AdifPath, testing::ValuesIn(kPaths),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// Antipodes (JN61's centre, 41.5 N 13 E, and AE68's, 41.5 S 167 W): every way round is a
+// geodesic as long as the short one, and the long way leaves home the other way.
+TEST(AdifPath, TheLongWayToTheAntipodeIsTheShortOneReversed) {
+    const auto compute = [](const std::string& text) {
+        std::istringstream in(text);
+        Reader reader(FromStream(in));
+        EXPECT_EQ(reader.next(), Reader::Piece::Record) << reader.problem();
+        return Compute(reader.record(), "");
+    };
+    const Computed shortWay = compute("<GRIDSQUARE:4>AE68<MY_GRIDSQUARE:4>JN61<EOR>");
+    const Computed longWay = compute("<GRIDSQUARE:4>AE68<MY_GRIDSQUARE:4>JN61<ANT_PATH:1>L<EOR>");
+    ASSERT_TRUE(shortWay.km && shortWay.azimuth && longWay.km && longWay.azimuth);
+    EXPECT_NEAR(*shortWay.km, 20003.9, 0.1);  // half a meridian
+    EXPECT_DOUBLE_EQ(*longWay.km, *shortWay.km);
+    EXPECT_NEAR(std::fmod(*shortWay.azimuth + 180, 360), *longWay.azimuth, 1e-9);
+}
 
 TEST(AdifPath, OverwriteKeepsALongPathLong) {
     const std::string text = "<GRIDSQUARE:4>FN31<MY_GRIDSQUARE:4>JN61<ANT_PATH:1>L<DISTANCE:7>33000.0<EOR>";

@@ -203,6 +203,7 @@ void SoakTest::modalWindowsLeaveNothingBehind() {
     QCOMPARE(QApplication::allWidgets().size(), widgets);
     const long grown = residentKiB() - before;
 #if defined(__SANITIZE_ADDRESS__)
+    Q_UNUSED(grown);
     QSKIP("AddressSanitizer keeps freed memory in quarantine: resident size is not comparable");
 #elif defined(_WIN32)
     Q_UNUSED(grown);  // no /proc for a Windows program: the widget count is the check

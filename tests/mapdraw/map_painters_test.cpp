@@ -3,12 +3,15 @@
 // come in the same order, of the same kind, colour and width.
 #include <gtest/gtest.h>
 
+#include <QFontMetricsF>
 #include <QGuiApplication>
+#include <QImage>
 #include <QPaintEngine>
 #include <QPainter>
 
 #include <climits>
 #include <cmath>
+#include <numbers>
 #include <cstdio>
 #include <algorithm>
 #include <string>
@@ -18,6 +21,7 @@
 #include "azmap/painter.h"
 #include "azmap/svg.h"
 #include "geometry/locator.h"
+#include "geometry/window_field.h"
 #include "mapdraw/mapdraw.h"
 
 namespace {
@@ -251,9 +255,9 @@ TEST_P(Painters, SameShapesInTheSameOrder) {
 
     Recorder walk;
     WalkScene(scene, walk);
-    const std::vector<Layer> layers{Layer::Background, Layer::Land,  Layer::Night, Layer::Squares,
-                                    Layer::Fields,     Layer::Rings, Layer::Beam,  Layer::Paths,
-                                    Layer::Ticks,      Layer::Markers, Layer::Labels};
+    const std::vector<Layer> layers{Layer::Background, Layer::Land,    Layer::Borders, Layer::Night,
+                                    Layer::Squares,    Layer::Fields,  Layer::Rings,   Layer::Beam,
+                                    Layer::Paths,      Layer::Ticks,   Layer::Markers, Layer::Labels};
     EXPECT_EQ(walk.layers, layers);
     ASSERT_GT(walk.shapes.size(), 50u);
 
@@ -271,6 +275,131 @@ TEST_P(Painters, SameShapesInTheSameOrder) {
 
 INSTANTIATE_TEST_SUITE_P(Map, Painters, ::testing::ValuesIn(kScenes),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// The antenna's wedge over the sea and over the land: both lighter inside it than without
+// it, never the muddy mix a warm colour over the blue gives, and its edge a line of its own.
+TEST(Beam, LightOnSeaAndLandAlike) {
+    MapRequest r;
+    r.home = DecodeLocator("JN61FV");
+    r.width = r.height = 600;
+    const QImage without = mapdraw::Render(BuildScene(r));
+    r.beamHeadingDeg = 300;  // the Atlantic, then North America
+    r.beamWidthDeg = 30;
+    const QImage with = mapdraw::Render(BuildScene(r));
+    const MapStyle style;
+    const auto near = [](QRgb p, Rgb c) { return std::hypot(qRed(p) - c.r, qGreen(p) - c.g, qBlue(p) - c.b) < 4; };
+    int sea = 0, land = 0;
+    for (int k = 20; k < 90; ++k)
+        for (const double off : {-10.0, 0.0, 10.0}) {
+            const double a = (300 + off) * std::numbers::pi / 180, d = 270 * k / 100.0;
+            const int x = static_cast<int>(300 + d * std::sin(a)), y = static_cast<int>(300 - d * std::cos(a));
+            const QRgb was = without.pixel(x, y), is = with.pixel(x, y);
+            if (!near(was, style.sea) && !near(was, style.land))
+                continue;  // a line or a label
+            (near(was, style.sea) ? sea : land)++;
+            EXPECT_GT(qGray(is), qGray(was) + 5) << x << ", " << y;
+        }
+    EXPECT_GT(sea, 20);
+    EXPECT_GT(land, 20);
+    // the wedge's edge, halfway out
+    const double a = 285 * std::numbers::pi / 180;
+    const QRgb edge = with.pixel(static_cast<int>(std::lround(300 + 135 * std::sin(a))),
+                                 static_cast<int>(std::lround(300 - 135 * std::cos(a))));
+    EXPECT_TRUE(near(edge, style.beam) || qRed(edge) > qBlue(edge) + 100) << std::hex << edge;
+}
+
+// --- the labels as a reader sees them ---------------------------------------------------
+
+// One <text> of the SVG, its box the ink of its text in DejaVu Sans at its size (rounded
+// up to whole pixels, as a painter may), placed as the SVG places it.
+struct SvgText {
+    std::string text;
+    QRectF box;
+};
+
+std::vector<SvgText> svgTexts(const std::string& svg) {
+    const auto attribute = [](const std::string& element, const char* name) {
+        const std::string key = std::string(" ") + name + "=\"";
+        const std::size_t from = element.find(key);
+        if (from == std::string::npos)
+            return std::string();
+        const std::size_t value = from + key.size();
+        return element.substr(value, element.find('"', value) - value);
+    };
+    std::vector<SvgText> texts;
+    for (std::size_t at = svg.find("<text "); at != std::string::npos; at = svg.find("<text ", at + 1)) {
+        const std::size_t open = svg.find('>', at), close = svg.find("</text>", open);
+        const std::string element = svg.substr(at, open - at);
+        std::string text = svg.substr(open + 1, close - open - 1);
+        for (const auto& [entity, c] : {std::pair{"&lt;", "<"}, {"&gt;", ">"}, {"&quot;", "\""}, {"&amp;", "&"}})
+            for (std::size_t e; (e = text.find(entity)) != std::string::npos;)
+                text.replace(e, std::string(entity).size(), c);
+        QFont font(QStringLiteral("DejaVu Sans"));
+        font.setPixelSize(static_cast<int>(std::ceil(std::stod(attribute(element, "font-size")))));
+        font.setBold(attribute(element, "font-weight") == "bold");
+        const QFontMetricsF metrics(font);
+        const QString shown = QString::fromStdString(text);
+        double x = std::stod(attribute(element, "x"));
+        if (attribute(element, "text-anchor") == "middle")
+            x -= metrics.horizontalAdvance(shown) / 2;
+        texts.push_back({text, metrics.tightBoundingRect(shown).translated(x, std::stod(attribute(element, "y")))});
+    }
+    return texts;
+}
+
+struct LabelHome {
+    const char* name;
+    const char* home;
+    const char* dx;
+    const char* title;  // as velmora-qrb writes it by default
+};
+const LabelHome kLabelHomes[] = {
+    {"Europe", "JN61FV", "FN31PR", "JN61FV \u2192 FN31PR: 6736 km, 301\u00b0"},
+    {"NorthAmerica", "FN31PR", "JN61FV", "FN31PR \u2192 JN61FV: 6736 km, 58\u00b0"},
+    {"Japan", "PM95VQ", "FN31PR", "PM95VQ \u2192 FN31PR: 10793 km, 24\u00b0"},
+    {"SouthPacific", "BH52HK", "QF56OD", "BH52HK \u2192 QF56OD: 6137 km, 241\u00b0"},
+};
+
+class Labels : public ::testing::TestWithParam<std::tuple<LabelHome, int, double>> {};
+
+TEST_P(Labels, NoneCoversAnotherNorLeavesThePicture) {
+    const auto& [c, size, radiusKm] = GetParam();
+    MapRequest r;
+    r.home = DecodeAsTheWindow(c.home);
+    r.homeText = c.home;
+    r.dx = DecodeAsTheWindow(c.dx);
+    r.dxText = c.dx;
+    r.title = c.title;
+    r.width = r.height = size;
+    r.radiusKm = radiusKm;
+    const std::vector<SvgText> texts = svgTexts(WriteSvg(BuildScene(r)));
+    const QRectF picture(0, 0, size, size);
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+        EXPECT_TRUE(picture.contains(texts[i].box)) << texts[i].text << " leaves the picture";
+        for (std::size_t j = 0; j < i; ++j)
+            EXPECT_FALSE(texts[i].box.intersects(texts[j].box)) << texts[i].text << " covers " << texts[j].text;
+    }
+    // what matters most is never the label left out, but on the smallest picture
+    const auto shown = [&](const std::string& text) {
+        return std::any_of(texts.begin(), texts.end(), [&](const SvgText& t) { return t.text == text; });
+    };
+    EXPECT_TRUE(shown(c.home));
+    if (size < 1000)
+        return;
+    EXPECT_TRUE(shown(c.title));
+    for (int deg = 0; deg < 360; deg += 30)
+        EXPECT_TRUE(shown(std::to_string(deg) + "\u00b0")) << deg;
+    EXPECT_GT(texts.size(), 40u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Map, Labels,
+                         ::testing::Combine(::testing::ValuesIn(kLabelHomes), ::testing::Values(300, 1000, 8000),
+                                            ::testing::Values(kRimKm, 2000.0)),
+                         [](const auto& info) {
+                             return std::string(std::get<0>(info.param).name) + "At" +
+                                    std::to_string(std::get<1>(info.param)) +
+                                    (std::get<2>(info.param) < kRimKm ? "CloseUp" : "");
+                         });
 
 }  // namespace
 

@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QSpinBox>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -73,6 +74,8 @@ void MappaTest::initTestCase() {
     QVERIFY(settingsDir_.isValid());
     QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settingsDir_.path());
     QVERIFY(UserSettings().fileName().startsWith(settingsDir_.path()));
+    // Qt's own dialog stands for the system's, which no test can fill in
+    QCoreApplication::setAttribute(Qt::AA_DontUseNativeDialogs);
 }
 
 void MappaTest::init() {
@@ -399,17 +402,28 @@ void MappaTest::savesPngAndSvg() {
         {"mappa.jpg", "il nome deve finire in .png o .svg"},
         {"mappa", "il nome deve finire in .png o .svg"},  // as the tool, no ending is added
         {"cartella.svg", "\u00e8 una cartella"},
+#ifndef Q_OS_WIN
+        // a folder that is there, but not the user's to write in, not even root's (Wine
+        // says of it that it is not there)
+        {"/sys/mappa.png", "permesso negato"},
+#endif
     };
     for (const auto& r : refused) {
-        const QString path = out.filePath(QString::fromUtf8(r.name));
-        QCOMPARE(map->saveImage(path), path + QStringLiteral(": ") + QString::fromUtf8(r.cause));
+        const QString path = QDir::isAbsolutePath(QString::fromUtf8(r.name)) ? QString::fromUtf8(r.name)
+                                                                          : out.filePath(QString::fromUtf8(r.name));
+        QCOMPARE(map->saveImage(path),
+                 QDir::toNativeSeparators(path) + QStringLiteral(": ") + QString::fromUtf8(r.cause));
     }
     QCOMPARE(QDir(out.path()).entryList(QDir::Files | QDir::Hidden | QDir::Dirs | QDir::NoDotAndDotDot),
              QStringList({QStringLiteral("cartella.svg"), QStringLiteral("grande.PNG"), QStringLiteral("mappa.svg")}));
 
     // through the button and its dialog, as a user would
+    QString startedIn;  // the folder the last dialog opened in
     const auto saveThroughDialog = [&](const QString& path, std::unique_ptr<ModalWatcher>* box, bool svg = false) {
         ModalWatcher dialog([&](QWidget* d) {
+            auto* files = qobject_cast<QFileDialog*>(d);
+            QVERIFY(files);
+            startedIn = files->directory().absolutePath();
             if (svg) {  // the second type, by the keyboard, before the name is typed
                 auto* type = d->findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
                 QVERIFY(type);
@@ -431,9 +445,20 @@ void MappaTest::savesPngAndSvg() {
     const QString png = out.filePath("dal dialogo.png");
     saveThroughDialog(png, nullptr);
     QCOMPARE(QImage(png).size(), canvas(map)->size());
+    // the first in the user's pictures, where the system has them; then where the last went
+    const QString pictures = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
+    if (QFileInfo(pictures).isDir())
+        QCOMPARE(startedIn, QDir(pictures).absolutePath());
     // a name without an ending takes the type chosen in the dialog
     saveThroughDialog(out.filePath("senza fine"), nullptr);
+    QCOMPARE(startedIn, QDir(out.path()).absolutePath());
     QCOMPARE(QImage(out.filePath("senza fine.png")).size(), canvas(map)->size());
+    // the type chosen wins over another type's ending
+    saveThroughDialog(out.filePath("vecchia.png"), nullptr, true);
+    QFile retyped(out.filePath("vecchia.png.svg"));
+    QVERIFY(retyped.open(QIODevice::ReadOnly));
+    QVERIFY(retyped.readAll().startsWith("<?xml"));
+    QVERIFY(!QFileInfo::exists(out.filePath("vecchia.png")));
     saveThroughDialog(out.filePath("disegno"), nullptr, true);
     QFile drawn(out.filePath("disegno.svg"));
     QVERIFY(drawn.open(QIODevice::ReadOnly));
@@ -443,8 +468,8 @@ void MappaTest::savesPngAndSvg() {
     std::unique_ptr<ModalWatcher> box;
     saveThroughDialog(missing, &box);
     QVERIFY(box && box->seen());
-    QCOMPARE(box->box().text, QStringLiteral("Non \u00e8 stato possibile scrivere il file:\n") + missing +
-                                  QStringLiteral(": file inesistente"));
+    QCOMPARE(box->box().text, QStringLiteral("Non \u00e8 stato possibile scrivere il file:\n") +
+                                  QDir::toNativeSeparators(missing) + QStringLiteral(": file inesistente"));
     QCOMPARE(box->box().icon, QMessageBox::Critical);
 }
 

@@ -1,9 +1,10 @@
 // Loaded with LD_PRELOAD into velmora-qrb, so that the log tests can meet what a disk or
 // another program does to a log in the middle of a run: read() of one file (by inode)
-// fails, or something is appended to it, or a signal arrives, once its reading has
-// started PASS times over and reached OFFSET.
+// fails, or something is appended to it, or it is removed, or a signal arrives, once its
+// reading has started PASS times over and reached OFFSET.
 //   VELMORA_SHIM_INODE   the file's inode          VELMORA_SHIM_PASS    1 or 2 (default 1)
-//   VELMORA_SHIM_OFFSET  bytes into the file       VELMORA_SHIM_ACTION  eio | append:TEXT | signal:N
+//   VELMORA_SHIM_OFFSET  bytes into the file
+//   VELMORA_SHIM_ACTION  eio | append:TEXT | remove | signal:N
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -52,6 +53,15 @@ extern "C" ssize_t read(int fd, void* to, size_t room) {
         if (out >= 0) {
             (void)!write(out, action + 7, std::strlen(action + 7));
             close(out);
+        }
+    } else if (!done && std::strcmp(action, "remove") == 0) {
+        done = true;
+        char link[64], path[4096];
+        std::snprintf(link, sizeof link, "/proc/self/fd/%d", fd);
+        const ssize_t n = readlink(link, path, sizeof path - 1);
+        if (n > 0) {
+            path[n] = '\0';
+            unlink(path);
         }
     } else if (!done && std::strncmp(action, "signal:", 7) == 0) {
         done = true;

@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <csignal>
 #include <cstdlib>
@@ -237,6 +238,11 @@ const ToolCase kToolCases[] = {
      "velmora-qrb: --home JN6: Posizione 4: ci vuole una cifra da 0 a 9\n"},
     {"StrictHomeFromTheCentre", {"--strict", "--tsv", "--home", "JN61"}, "FN31\n", 0, "~JN61\tFN31\t41.5\t13\t41.5\t-73\t", ""},
     {"HomeNeedsAValue", {"--home"}, "", 2, "", "manca il valore di --home\nUso:"},
+    // a value given twice is refused, as a mode is, whichever form it takes; -f repeats
+    {"HomeTwice", {"--home", "JN61FV", "--home=IO91WM", "FN31PR"}, "", 2, "",
+     "velmora-qrb: --home dato due volte: IO91WM \xC3\xA8 il secondo\nUso:"},
+    {"OutputTwice", {"--adif", "@in", "-o", "a.tsv", "-o", "b.tsv"}, "", 2, "",
+     "velmora-qrb: -o dato due volte: b.tsv \xC3\xA8 il secondo\nUso:"},
     {"LinesOfThreeWithAHome", {"--home", "JN61FV"}, "JN61FV FN31PR IO91WM\n", 1, "",
      "velmora-qrb: riga 1: servono uno o due locator separati da spazi (campi trovati: 3)\n"},
     // -f: the batch from files
@@ -255,6 +261,9 @@ const ToolCase kToolCases[] = {
     {"LocatorAfterDoubleDash", {"--quiet", "--", "-N61FV", "FN31PR"}, "", 0, "~QRB -N61FV - FN31PR: ", ""},
     {"Help", {"--help"}, "", 0, "~Uso: velmora-qrb", ""},
     {"HelpShort", {"-h"}, "", 0, "~Uso: velmora-qrb", ""},
+    // as Windows' own commands are asked; after "--" it is only a word
+    {"HelpTheWindowsWay", {"JN61FV", "/?"}, "", 0, "~Uso: velmora-qrb", ""},
+    {"SlashQuestionAfterDoubleDash", {"--quiet", "--", "JN61FV", "/?"}, "", 0, "~QRB JN61FV - /?: ", ""},
     {"Version", {"--version"}, "", 0, std::string("velmora-qrb ") + VELMORA_VERSION + "\n", ""},
     {"UnknownOption", {"--miles", "JN61FV", "FN31PR"}, "", 2, "", "opzione sconosciuta: --miles\nUso:"},
     {"UnknownOptionEscaped", {"--\x1b[31m"}, "", 2, "", "opzione sconosciuta: --\\x1b[31m\n"},
@@ -301,6 +310,19 @@ TEST_P(Tool, PrintsAndExits) {
 
 INSTANTIATE_TEST_SUITE_P(Table, Tool, testing::ValuesIn(kToolCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A console of 80 columns shows each line of the help as one; a code point is a column.
+TEST(Help, EveryLineFitsInEightyColumns) {
+    const ToolRun r = runTool({"--help"}, "", Sink::File);
+    ASSERT_EQ(r.status, 0);
+    std::istringstream lines(r.out);
+    int count = 0;
+    for (std::string line; std::getline(lines, line); ++count) {
+        const auto columns = std::count_if(line.begin(), line.end(), [](char c) { return (c & 0xC0) != 0x80; });
+        EXPECT_LE(columns, 80) << line;
+    }
+    EXPECT_GT(count, 60);  // the whole help, not a message
+}
 
 TEST(ToolBatch, ReportsBadLinesAndComputesTheRest) {
     const std::string input = "JN61FV FN31PR\n"
@@ -520,6 +542,36 @@ TEST_P(LineReader, SplitsAndDecodes) {
 
 INSTANTIATE_TEST_SUITE_P(Table, LineReader, testing::ValuesIn(kReaderCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A fixed copy of a UTF-16 log reads it exactly and writes it back byte for byte, also
+// what is no UTF-16 text; the pieces are as small as a read and a sink may make them.
+TEST(Utf16RoundTrip, GivesBackEveryByte) {
+    const std::pair<const char*, std::string> cases[] = {
+        {"text", utf16(u"K1A \U0001F4E1\r\n", true)},
+        {"lone high", utf16(u"\xD83D" u"A", true)},
+        {"lone low", utf16(u"\xDCA1" u"A", false)},
+        {"high at the end", utf16(u"A\xD83D", true)},
+        {"odd last byte", utf16(u"A", false) + "B"},
+        {"high, then an odd last byte", utf16(u"A\xD83D", true) + "\xC3"},
+    };
+    for (const auto& [name, bytes] : cases) {
+        std::FILE* f = std::tmpfile();
+        ASSERT_NE(f, nullptr);
+        std::fwrite(bytes.data(), 1, bytes.size(), f);
+        std::fflush(f);
+        lseek(fileno(f), 0, SEEK_SET);
+        qrbtool::DecodedInput in(fileno(f), {}, true, true);
+        std::string back;
+        qrbtool::Utf16Writer writer(bytes[0] == '\xFE', [&](std::string_view t) { return back.append(t), true; });
+        char piece[4];
+        for (std::size_t got; (got = in.read(piece, sizeof piece)) > 0;)
+            for (std::size_t i = 0; i < got; ++i)
+                writer(std::string_view(piece + i, 1));
+        writer.finish();
+        std::fclose(f);
+        EXPECT_EQ(back, bytes) << name;
+    }
+}
 
 TEST(Messages, ShowEveryCharacterAsText) {
     const std::pair<std::string, std::string> cases[] = {

@@ -65,6 +65,16 @@ status=$?
 ((status == 1)) || fail "into a full standard output: status $status, not 1: $(cat full.err)"
 grep -q 'errore di scrittura sullo standard output' full.err || fail "into a full standard output said: $(cat full.err)"
 
+# a closed standard output fails as in every mode: the socket never stands in for it
+"${qrb[@]}" --rotctld "$a" JN61FV FN31PR >&- 2> closed.err
+status=$?
+((status == 1)) || fail "into a closed standard output: status $status, not 1: $(cat closed.err)"
+grep -q 'errore di scrittura sullo standard output' closed.err || fail "into a closed standard output said: $(cat closed.err)"
+
+# a rotator whose elevation starts at 10 takes a turn at its own least elevation
+run 0 "raised minimum elevation" --rotctld "127.0.0.1:$VELMORA_ROTCTLD_EL_PORT" JN61FV FN31PR
+[[ $out == *'inviato "P -58.6 10"'* ]] || fail "raised minimum elevation said: $out"
+
 run 0 "long path" --rotctld "$a" --long-path --wait JN61FV FN31PR
 [[ $out == *'Percorso lungo JN61FV FN31PR: 121,4'*'inviato "P 121.4 0"'* ]] || fail "long path said: $out"
 expect_at "long path" "$VELMORA_ROTCTLD_PORT" 121.4
@@ -89,6 +99,31 @@ run 2 "stop and park" --rotctld "$a" --stop --park
 run 2 "stop with a pair" --rotctld "$a" --stop JN61FV FN31PR
 run 2 "wait without rotctld" --wait JN61FV FN31PR
 run 2 "other options" --rotctld "$a" --json JN61FV FN31PR
+
+# the name's look-up is bounded by the 3 s of the connection, and a resolver's temporary
+# failure is not an unknown name; the bound given to timeout only ends a hung run
+if [[ -n ${VELMORA_RESOLVER_SHIM:-} ]]; then
+    # the shim goes by its name alone, found through LD_LIBRARY_PATH (LD_PRELOAD's list
+    # splits at blanks, which the build's path may hold); under the sanitizers their runtime
+    # would otherwise have to come first
+    shim_dir=$(dirname "$VELMORA_RESOLVER_SHIM")
+    shim_name=$(basename "$VELMORA_RESOLVER_SHIM")
+    shimmed() {  # STATUS NAME VARIABLE HOST: the tool with the shim answering so for HOST
+        local want=$1 name=$2 variable=$3 host=$4 status
+        out=$(env LD_LIBRARY_PATH="$shim_dir${LD_LIBRARY_PATH:+:$LD_LIBRARY_PATH}" LD_PRELOAD="$shim_name" \
+            ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0" \
+            "$variable=$host" timeout 60 "${qrb[@]}" --rotctld "$host" --stop 2>&1)
+        status=$?
+        ((status == want)) || fail "$name: status $status, not $want: $out"
+    }
+    shimmed 1 "silent resolver" VELMORA_SHIM_SILENT_HOST rotore.test
+    [[ $out == *'non ha trovato rotore.test entro 3 s'* ]] || fail "silent resolver said: $out"
+    shimmed 1 "resolver failing for now" VELMORA_SHIM_AGAIN_HOST rotore.test
+    [[ $out == *"rotore.test non si pu"*"cercare ora"* ]] || fail "resolver failing for now said: $out"
+    # a name's bytes shown as the usage errors show them: no U+202E, CSI or bad byte raw
+    shimmed 1 "unknown name" VELMORA_SHIM_NONAME_HOST "$(printf 'ro\342\200\256tore\302\233\377.test')"
+    [[ $out == *'Indirizzo sconosciuto: ro\u202etore\u009b\xff.test'* ]] || fail "unknown name said: $out"
+fi
 
 wait "$b_pid"
 b_status=$?

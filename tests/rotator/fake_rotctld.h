@@ -1,5 +1,5 @@
 // A rotctld that answers as a test tells it to: silent, half a line, a refusal, limits of
-// its choosing. One connection at a time on a free loopback port; it records each line it
+// its choosing, stray lines. One connection at a time on a free loopback port; it records each line it
 // receives, so a test can tell what reached the wire. POSIX sockets or Winsock.
 #pragma once
 
@@ -30,21 +30,38 @@ public:
     struct Answer {
         std::string bytes;   // sent as they are
         bool close = false;  // then the connection is closed
+        std::string later = {};  // sent 100 ms after bytes, before the next line is read: a stray
     };
     /// Answers each line received (without its LF).
     using Script = std::function<Answer(const std::string& line)>;
 
+    /// What rotctld writes before the report of a command sent in the extended form ("+P 1 0"
+    /// gives "set_pos: 1 0"), "" for a plain one.
+    static std::string Echo(const std::string& line) {
+        if (line.empty() || line[0] != '+')
+            return "";
+        const std::size_t space = line.find(' ');
+        const std::string verb = line.substr(1, space == std::string::npos ? std::string::npos : space - 1);
+        const std::string rest = space == std::string::npos ? "" : line.substr(space);
+        const char* name = verb == "P" ? "set_pos" : verb == "p" ? "get_pos" : verb == "S" ? "stop"
+                         : verb == "K" ? "park" : "unknown";
+        return std::string(name) + ":" + rest + "\n";
+    }
+
     /// A rotator with these limits that stays where it is (p answers its position) and
-    /// takes every command, or answers P with RPRT -1 (refuseTurns).
+    /// takes every command, or answers P with RPRT -1 (refuseTurns); in either form,
+    /// plain or extended, as it is asked.
     static Script Rotator(const std::string& minAz, const std::string& maxAz, bool refuseTurns = false) {
         return [=](const std::string& line) -> Answer {
             if (line == "\\dump_state")
                 return {"1\n1\nmin_az=" + minAz + "\nmax_az=" + maxAz + "\nmin_el=0.000000\nmax_el=90.000000\ndone\n"};
-            if (line == "p")
-                return {"0.000000\n0.000000\n"};
-            if (line.rfind("P ", 0) == 0 && refuseTurns)
-                return {"RPRT -1\n"};
-            return {"RPRT 0\n"};
+            const bool extended = !line.empty() && line[0] == '+';
+            const std::string command = extended ? line.substr(1) : line;
+            if (command == "p")
+                return {extended ? Echo(line) + "Azimuth: 0.000000\nElevation: 0.000000\nRPRT 0\n" : "0.000000\n0.000000\n"};
+            if (command.rfind("P ", 0) == 0 && refuseTurns)
+                return {Echo(line) + "RPRT -1\n"};
+            return {Echo(line) + "RPRT 0\n"};
         };
     }
 
@@ -130,6 +147,10 @@ private:
                 const Answer a = script_(line);
                 if (!a.bytes.empty())
                     ::send(c, a.bytes.data(), static_cast<int>(a.bytes.size()), 0);
+                if (!a.later.empty()) {
+                    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+                    ::send(c, a.later.data(), static_cast<int>(a.later.size()), 0);
+                }
                 if (a.close)
                     return;
             }

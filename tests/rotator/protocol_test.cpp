@@ -6,6 +6,7 @@
 
 #include "rotator/bearing.h"
 #include "rotator/protocol.h"
+#include "rotator/turning.h"
 
 using namespace velmora::rotator;
 using velmora::ShownBearing;
@@ -41,6 +42,19 @@ TEST(Commands, SetPositionWritesOneDecimalWithADotAndElevationZero) {
     EXPECT_EQ(kStop, "S\n");
     EXPECT_EQ(kPark, "K\n");
     EXPECT_EQ(kDumpState, "\\dump_state\n");
+}
+
+TEST(Commands, SetPositionSendsTheElevationGiven) {
+    EXPECT_EQ(SetPositionCommand(-58.6, 10), "P -58.6 10\n");
+    EXPECT_EQ(SetPositionCommand(301.4, 12.46), "P 301.4 12.5\n");
+    EXPECT_EQ(SetPositionCommand(301.4, -0.01), "P 301.4 0\n");
+    EXPECT_EQ(SetPositionCommand(301.4, NAN), "P 301.4 0\n");
+    EXPECT_EQ(ExtendedCommand(kGetPosition), "+p\n");
+    EXPECT_EQ(ExtendedName("P -58.6 0\n"), "set_pos");
+    EXPECT_EQ(ExtendedName(kGetPosition), "get_pos");
+    EXPECT_EQ(ExtendedName(kStop), "stop");
+    EXPECT_EQ(ExtendedName(kPark), "park");
+    EXPECT_EQ(ExtendedName(kDumpState), "");
 }
 
 // --- where a reply ends --------------------------------------------------------------------
@@ -95,6 +109,54 @@ TEST_P(ReplyLengthTest, EndsWhereTheReplyEnds) {
 INSTANTIATE_TEST_SUITE_P(Replies, ReplyLengthTest, ::testing::ValuesIn(kLengths),
                          [](const auto& info) { return named(info.param.name); });
 
+struct SpanCase {
+    const char* name;
+    const char* received;
+    const char* command;  // its extended name
+    std::size_t begin, end;  // end 0: not complete yet
+};
+
+const SpanCase kSpans[] = {
+    {"report", "set_pos: 10 0\nRPRT -1\n", "set_pos", 0, 22},
+    {"stray_report_first", "RPRT 0\nset_pos: 10 0\nRPRT -1\n", "set_pos", 7, 29},
+    {"late_position_first", "0.00\n0.00\nget_pos:\nAzimuth: 1.00\nElevation: 0.00\nRPRT 0\n", "get_pos", 10, 56},
+    {"another_commands_reply", "stop:\nRPRT 0\n", "park", 0, 0},
+    {"only_a_stray", "RPRT 0\n", "set_pos", 0, 0},
+    {"echo_without_report", "set_pos: 10 0\n", "set_pos", 0, 0},
+    {"crlf", "park:\r\nRPRT 0\r\n", "park", 0, 15},
+};
+
+class ExtendedReplyTest : public ::testing::TestWithParam<SpanCase> {};
+
+TEST_P(ExtendedReplyTest, TheEchoTellsTheReplyFromStrays) {
+    const ReplySpan span = FindExtendedReply(GetParam().received, GetParam().command);
+    EXPECT_EQ(span.end, GetParam().end);
+    if (GetParam().end != 0) {
+        EXPECT_EQ(span.begin, GetParam().begin);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Replies, ExtendedReplyTest, ::testing::ValuesIn(kSpans),
+                         [](const auto& info) { return named(info.param.name); });
+
+TEST(Replies, WhatIsNotRotctld) {
+    const struct {
+        const char* received;
+        bool rotctld;
+    } cases[] = {
+        {"SSH-2.0-OpenSSH_9.2p1 Debian-2\r\n", false},
+        {"HTTP/1.1 400 Bad Request\r\n\r\n", false},
+        {"220 smtp ESMTP\r\n", false},
+        {"SSH-2.0", true},  // no line yet: nothing to tell by
+        {"", true},
+        {"1\n1\nmin_az=", true},
+        {"dump_state:\n", true},
+        {"RPRT -11\n", true},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(LooksLikeRotctld(c.received), c.rotctld) << c.received;
+}
+
 // --- reading the replies -------------------------------------------------------------------
 
 TEST(Replies, Report) {
@@ -124,6 +186,11 @@ TEST(Replies, Position) {
         {"not_a_number", "abc\n0.00\n", {}, {}, 0},
         {"comma", "3,60\n0,00\n", {}, {}, 0},
         {"infinite", "inf\n0\n", {}, {}, 0},
+        {"beyond_any_rotator", "1e308\n0\n", {}, {}, 0},
+        {"just_beyond", "1000.1\n0\n", {}, {}, 0},
+        {"the_last_possible", "-1000\n0\n", -1000.0, 0.0, 0},
+        {"elevation_beyond", "10\n1e308\n", {}, {}, 0},
+        {"extended_beyond", "get_pos:\nAzimuth: 1e308\nElevation: 0.00\nRPRT 0\n", {}, {}, 0},
         {"one_line", "3.60\n", {}, {}, 0},
     };
     for (const auto& c : cases) {
@@ -157,6 +224,10 @@ TEST(Replies, DumpStateInEveryForm) {
         {"min_above_max", "1\n1\nmin_az=360\nmax_az=0\ndone\n", {}, {}, 0},
         {"old_too_short", "0\n1\n-180\n450\n", {}, {}, 0},
         {"junk", "hello\nworld\ndone\n", {}, {}, 0},
+        {"zero_width", "1\n1\nmin_az=90\nmax_az=90\ndone\n", {}, {}, 0},
+        {"not_a_number", "1\n1\nmin_az=nan\nmax_az=360\ndone\n", {}, {}, 0},
+        {"beyond_any_rotator", "1\n1\nmin_az=-1e308\nmax_az=1e308\ndone\n", {}, {}, 0},
+        {"old_beyond", "0\n1\n0\n1e308\n0\n90\n", {}, {}, 0},
     };
     for (const auto& c : cases) {
         const Parsed<Limits> p = ParseDumpState(c.reply);
@@ -166,6 +237,27 @@ TEST(Replies, DumpStateInEveryForm) {
             EXPECT_DOUBLE_EQ(p.value->minAz, *c.min) << c.name;
             EXPECT_DOUBLE_EQ(p.value->maxAz, *c.max) << c.name;
         }
+    }
+}
+
+TEST(Replies, ElevationLimits) {
+    const struct {
+        const char* name;
+        const char* reply;
+        double minEl, maxEl;
+    } cases[] = {
+        {"new", "1\n1\nmin_az=-180\nmax_az=450\nmin_el=10.000000\nmax_el=90.000000\ndone\n", 10, 90},
+        {"old", "0\n1\n0\n360\n5\n80\n", 5, 80},
+        {"extended", kExtendedDump, 0, 90},
+        {"none_given", "1\n1\nmin_az=0\nmax_az=360\ndone\n", 0, 90},
+        {"upside_down", "1\n1\nmin_az=0\nmax_az=360\nmin_el=90\nmax_el=10\ndone\n", 0, 90},
+        {"beyond", "1\n1\nmin_az=0\nmax_az=360\nmin_el=-1e308\nmax_el=90\ndone\n", 0, 90},
+    };
+    for (const auto& c : cases) {
+        const Parsed<Limits> p = ParseDumpState(c.reply);
+        ASSERT_TRUE(p.value) << c.name;
+        EXPECT_EQ(p.value->minEl, c.minEl) << c.name;
+        EXPECT_EQ(p.value->maxEl, c.maxEl) << c.name;
     }
 }
 
@@ -245,6 +337,24 @@ TEST(Bearing, ATieIsShownAndSentAsEverywhere) {
     EXPECT_EQ(SetPositionCommand(-12.25), "P -12.2 0\n");  // a rotator's own range, not folded
     EXPECT_EQ(DegreesText(12.25), "12,2\xC2\xB0");
     EXPECT_DOUBLE_EQ(AimBearing(12.25, false, 0), 12.2);
+}
+
+TEST(Bearing, ArrivedWhateverNameTheReadingHas) {
+    const struct {
+        double position, target;
+        bool arrived;
+    } cases[] = {
+        {359.6, 0, true},  // a 0..360 rotator sent to north reads back just west of it
+        {0.4, 359.9, true},
+        {-58.6, 301.4, true},
+        {370.5, 10, true},
+        {301.4, 301.4, true},
+        {302.5, 301.4, false},
+        {179, 181.5, false},
+        {NAN, 0, false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(HasArrived(c.position, c.target), c.arrived) << c.position << " at " << c.target;
 }
 
 struct ChoiceCase {

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# Runs a command beside two real rotctld (Hamlib's dummy rotator, -m 1) on free loopback
+# Runs a command beside three real rotctld (Hamlib's dummy rotator, -m 1) on free loopback
 # ports, and stops them afterwards:
 #   VELMORA_ROTCTLD_PORT      the dummy as it comes, limits -180..450
 #   VELMORA_ROTCTLD_360_PORT  the same with -C min_az=0,max_az=360
+#   VELMORA_ROTCTLD_EL_PORT   the same with -C min_el=10, which refuses elevation 0
 # Each logs what it does (-vvvv) to VELMORA_ROTCTLD_LOG and VELMORA_ROTCTLD_360_LOG, where
 # a test finds the stop and the park it sent.
 #
@@ -62,6 +63,8 @@ read -r port pid < <(start_rotctld "$work/rotctld.log") || exit 1
 pids+=("$pid")
 read -r port360 pid360 < <(start_rotctld "$work/rotctld360.log" -C min_az=0,max_az=360) || exit 1
 pids+=("$pid360")
-export VELMORA_ROTCTLD_PORT=$port VELMORA_ROTCTLD_360_PORT=$port360
+read -r port_el pid_el < <(start_rotctld "$work/rotctld_el.log" -C min_el=10) || exit 1
+pids+=("$pid_el")
+export VELMORA_ROTCTLD_PORT=$port VELMORA_ROTCTLD_360_PORT=$port360 VELMORA_ROTCTLD_EL_PORT=$port_el
 export VELMORA_ROTCTLD_LOG=$work/rotctld.log VELMORA_ROTCTLD_360_LOG=$work/rotctld360.log
 "$@"

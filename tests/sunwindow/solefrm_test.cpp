@@ -30,6 +30,7 @@
 #include "sunwindow/solefrm.h"
 #include "text/bearing.h"
 #include "text/decimal_text.h"
+#include "tool_window.h"
 #include "window_fixture.h"
 
 using namespace velmora;
@@ -39,13 +40,6 @@ namespace {
 
 const char* const kEventRows[] = {"InizioCrepuscolo", "Alba", "Mezzogiorno", "Tramonto", "FineCrepuscolo"};
 const QString kNone = QStringLiteral("\u2014");
-
-// The window brought to the front, as a click on it would; an owned window's owner counts as
-// active with it (isActiveWindow), which is not where the keys go.
-bool activate(QWidget* window) {
-    window->activateWindow();
-    return QTest::qWaitFor([&] { return QApplication::activeWindow() == window; }, 5000);
-}
 
 QString text(const QWidget* w, const QString& name) { return Control<QLabel>(w, name.toLatin1().constData())->text(); }
 
@@ -154,21 +148,11 @@ void SoleFrmTest::cleanup() {
     QVERIFY2(WindowFixture::openWindows().isEmpty(), qPrintable(WindowFixture::openWindows().join(", ") + " left open"));
 }
 
-SoleFrm* SoleFrmTest::openSun() {
-    if (!activate(form_))
-        return nullptr;
-    QTest::keyClick(form_, Qt::Key_S, Qt::AltModifier);
-    auto* tools = Control<QMenu>(form_, "mnuStrumenti");
-    if (!QTest::qWaitFor([&] { return tools->isVisible(); }, 5000))
-        return nullptr;
-    QTest::keyClick(tools, Qt::Key_S);
-    auto* sun = form_->findChild<SoleFrm*>();
-    return sun && QTest::qWaitFor([&] { return QApplication::activeWindow() == sun; }, 5000) ? sun : nullptr;
-}
+SoleFrm* SoleFrmTest::openSun() { return OpenFromTools<SoleFrm>(form_, Qt::Key_S); }
 
 // In the main window, as a user types: the home field, Tab, the DX field, Enter.
 void SoleFrmTest::typeAndCompute(const char* home, const char* dx) {
-    QVERIFY(activate(form_));
+    QVERIFY(Activate(form_));
     auto* homeField = Control<QLineEdit>(form_, "LxLocator");
     QTest::mouseClick(homeField, Qt::LeftButton);
     QTest::keyClick(homeField, Qt::Key_A, Qt::ControlModifier);
@@ -184,7 +168,7 @@ void SoleFrmTest::typeAndCompute(const char* home, const char* dx) {
 // Alt+D to the date, which selects the day, then the digits: each full section moves on to
 // the next.
 void SoleFrmTest::typeDate(SoleFrm* sun, const char* ddmmyyyy) {
-    QVERIFY(activate(sun));
+    QVERIFY(Activate(sun));
     QTest::keyClick(sun, Qt::Key_D, Qt::AltModifier);
     auto* date = Control<QDateEdit>(sun, "Data");
     QCOMPARE(QApplication::focusWidget(), date);
@@ -439,7 +423,7 @@ void SoleFrmTest::choosesTheMapsNightTime() {
     std::vector<std::optional<QDateTime>> chosen;
     connect(&w, &SoleFrm::nightTimeChosen, &w, [&](std::optional<QDateTime> utc) { chosen.push_back(utc); });
     w.show();
-    QVERIFY(activate(&w));
+    QVERIFY(Activate(&w));
     auto* time = Control<QTimeEdit>(&w, "OraMappa");
     QCOMPARE(time->time(), QTime(10, 7));  // now, to start from
     QTest::keyClick(&w, Qt::Key_D, Qt::AltModifier);  // the day
@@ -495,7 +479,7 @@ void SoleFrmTest::showsTheNightOnTheMap() {
     QCOMPARE(night->date.day, 21);
     QCOMPARE(night->seconds, 4 * 3600.0 + 15 * 60);
 
-    QVERIFY(activate(sun));
+    QVERIFY(Activate(sun));
     QTest::mouseClick(Control<QPushButton>(sun, "SeguiOrologio"), Qt::LeftButton);
     const auto minute = canvas->night();
     QVERIFY(minute);

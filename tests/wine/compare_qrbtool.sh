@@ -59,6 +59,7 @@ text|-|batch.txt|1
 pair|--json JN61fw JO22|none|0
 help|--help|none|0
 shorthelp|-h|none|0
+windowshelp|/?|none|0
 utf16|--tsv|utf16.txt|0
 bom|--json|bom.txt|0
 home|--home JN61fw|dx.txt|0

@@ -6,8 +6,8 @@
 // With --run, it starts PROGRAM with ARGUMENTS as they stand, unquoted, and ends with its
 // status: an NSIS installer takes its folder (/D=, blanks and all) only last and unquoted.
 // With --pages, it goes through an NSIS program's windows as a user who takes every
-// default: each message box answered Yes (or OK), each page left by its default button
-// once that is enabled (a ticked box, run the program now, cleared first), all but the
+// default: each message box answered by its default button, as Enter does, each page left
+// by its own once that is enabled (a ticked box, run the program now, cleared first), all but the
 // page of the progress bar, which moves on by itself. It prints every text shown, one
 // line each ("window N: text"), and ends with the status of the NSIS program that showed
 // them, which may be a copy started by PROGRAM (an uninstaller runs so).
@@ -148,6 +148,23 @@ bool settled(HWND window) {
     return SendMessageTimeoutW(window, WM_NULL, 0, 0, SMTO_NORMAL, 60000, &ignored) != 0;
 }
 
+// The button Enter presses in a message box: the one with the focus, which the box gives its
+// default, else the one the box names its default, else Yes.
+HWND defaultButton(HWND box) {
+    GUITHREADINFO thread{};
+    thread.cbSize = sizeof thread;
+    if (GetGUIThreadInfo(GetWindowThreadProcessId(box, nullptr), &thread) && thread.hwndFocus &&
+        GetParent(thread.hwndFocus) == box) {
+        wchar_t kind[16] = {};
+        GetClassNameW(thread.hwndFocus, kind, 16);
+        if (lstrcmpiW(kind, L"Button") == 0)
+            return thread.hwndFocus;
+    }
+    const LRESULT id = SendMessageW(box, DM_GETDEFID, 0, 0);
+    const HWND button = HIWORD(id) == DC_HASDEFID ? GetDlgItem(box, LOWORD(id)) : nullptr;
+    return button ? button : GetDlgItem(box, IDYES);
+}
+
 void clearTickedBoxes(HWND window) {
     EnumChildWindows(
         window,
@@ -211,7 +228,7 @@ int walkPages(int argc, wchar_t** argv) {
         const HWND shownNow = page.second ? page.second : window;  // a message box has no page
         const std::vector<std::wstring> texts = textsOf(window);
         const bool progress = showsProgress(shownNow);
-        const HWND yes = GetDlgItem(window, IDYES);
+        const HWND answer = page.second ? nullptr : defaultButton(window);
         const HWND next = GetDlgItem(window, IDOK);
         const bool ready = next && IsWindowEnabled(next) && IsWindowVisible(next);
         if (!settled(window) || pageOf(window) != page || !IsWindow(shownNow) ||
@@ -229,8 +246,9 @@ int walkPages(int argc, wchar_t** argv) {
             shownPage = page;
             pressed = false;
         }
-        if (!pressed && yes) {
-            PostMessageW(window, WM_COMMAND, MAKEWPARAM(IDYES, BN_CLICKED), reinterpret_cast<LPARAM>(yes));
+        if (!pressed && answer) {
+            PostMessageW(window, WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(answer), BN_CLICKED),
+                         reinterpret_cast<LPARAM>(answer));
             pressed = true;
         } else if (!pressed && ready && !progress) {
             clearTickedBoxes(window);

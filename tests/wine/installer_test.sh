@@ -6,7 +6,9 @@
 # goes then) and finds the prefix's files and registry keys as they were before; then
 # unpacks the zip elsewhere and starts the program from there. On the way it reads what
 # the user meets: the installer's and the uninstaller's texts (Italian, none of NSIS's
-# English ones), the Start-menu entries, and the Uninstall key's records.
+# English ones), the Start-menu entries, and the Uninstall key's records; the licence as
+# the page wraps it, the user's PATH with the program's folder until it is uninstalled, and
+# the user's settings, which the uninstaller offers to remove and keeps by default.
 #
 #   installer_test.sh RUN_SH DIR BUILD_DIR LAUNCH_CHECK.exe VERSION
 set -uo pipefail
@@ -130,6 +132,7 @@ english_count=$(english_texts | wc -l)
 check_texts "$installer" "the installer" "è già installato" "Non è stato possibile disinstallare" \
     "Premi 'PagGiù' per visualizzare il resto" "Se accetti tutti i termini dell'accordo di licenza" \
     "Tutti i diritti sono riservati all'autore" "Installazione di " "Cartella destinazione" "Disinstalla " \
+    "sotto la GNU Lesser General Public License, versione 3, e con le librerie" "velmora-qrb nel PATH" \
     "Il programma è danneggiato" "Attendi, caricamento in corso" "Impossibile creare una cartella temporanea"
 
 # An NSIS program gone through by hand, its texts kept in OUT: they say each of ITALIAN
@@ -146,6 +149,9 @@ walk_pages() {  # OUT WHAT PROGRAM ARGUMENTS ITALIAN...
     fi
 }
 
+# the user's PATH, as Wine keeps it
+user_path() { sed -n '/^\[Environment\]/,/^$/p' "$dir/wine/prefix/user.reg" | sed -n 's/^"Path"=//p'; }
+
 # what Windows' list of programs reads: a value of the Uninstall key, as Wine keeps it
 uninstall_value() {
     sed -n '/^\[Software\\\\Microsoft\\\\Windows\\\\CurrentVersion\\\\Uninstall\\\\Velmora\]/,/^$/p' \
@@ -155,6 +161,9 @@ uninstall_value() {
 # Into a new folder in a new folder of one that is there already, empty: the uninstaller
 # removes the two it made and keeps the third. /D= comes last and unquoted, blanks and all.
 mkdir "$drive/Stazione"
+# the settings of a user who has used Velmora before
+settings=$(ls -d "$drive"/users/*/AppData/Roaming | grep -v /Public/ | head -n 1)/Velmora/Velmora.ini
+mkdir -p "$(dirname "$settings")" && printf '[Mappa]\r\nfascio=45\r\n' >"$settings"
 snapshot >"$dir/before"
 target='C:\Stazione\Programmi radio\Velmora'
 wine_run "$(windows_path "$launch_check")" --run "$(windows_path "$installer")" "/S /D=$target" ||
@@ -184,6 +193,8 @@ else
             fail "EstimatedSize $kb KB, the installed files hold $((bytes / 1024)) KB"
         echo "EstimatedSize $kb KB for $bytes bytes in $count files"
     fi
+    path=$(user_path)
+    [[ $path == *"Programmi radio\\\\Velmora"* ]] || fail "the user's PATH is '$path', without $target"
     check_texts "$installed/Uninstall.exe" "the uninstaller" "Disinstallazione di " \
         "verrà disinstallato da questa cartella" "&Disinstalla" "Completato" "Il programma è danneggiato" \
         "Impossibile creare una cartella temporanea" "La disinstallazione non è stata completata correttamente"
@@ -196,14 +207,19 @@ else
     walk_pages "$dir/pages-installer" "the installer by hand" "$(windows_path "$installer")" "/D=$target" \
         "Velmora è già installato. / Vuoi disinstallare la versione presente" \
         "Premi 'PagGiù' per visualizzare il resto dell'accordo di licenza." \
-        "Seleziona la cartella del menu Start" "Esegui Velmora" "Velmora è stato installato."
+        "Seleziona la cartella del menu Start" "Esegui Velmora" "Velmora è stato installato." "Seleziona i componenti di Velmora da installare."
     diff <(expected_files Uninstall.exe) <(files_in "$installed") || fail "after installing again, the files differ"
     links=$(ls "$menu" 2>/dev/null | tr '\n' '|')
     [[ $links == "Disinstalla Velmora.lnk|Velmora.lnk|" ]] || fail "after installing again, the Start-menu entries are '$links'"
+    # the box of the components' page, ticked as it comes
+    path=$(user_path)
+    [[ $path == *"Programmi radio\\\\Velmora"* ]] || fail "after installing again, the user's PATH is '$path'"
 
     walk_pages "$dir/pages-uninstaller" "the uninstaller by hand" "$target\\Uninstall.exe" "" \
         "Velmora verrà disinstallato da questa cartella." "Disinstallazione di Velmora completata." \
-        "Velmora è stato disinstallato."
+        "Velmora è stato disinstallato." "Vuoi eliminare anche le impostazioni di Velmora (C:" \
+        'AppData\Roaming\Velmora\Velmora.ini)? / Se le tieni, una nuova installazione le ritroverà.'
+    [[ -f $settings ]] || fail "the uninstaller removed the user's settings, which the user chose to keep"
     wine_run wineboot -r || fail "Wine's restart"
     snapshot >"$dir/after"
     if ! diff "$dir/before" "$dir/after" | grep '^>'; then

@@ -1,11 +1,14 @@
 // velmora-qrb.exe on a real console and redirected: a console of code page 850, as an
 // Italian Windows has, must show the wide characters the tool meant (read back from the
-// screen buffer), and a redirected stream must hold the same text as UTF-8 bytes.
+// screen buffer), and a redirected stream must hold the same text as UTF-8 bytes. With
+// VELMORA_ROTCTLD_PORT set (with_rotctld.sh), --wait's position line too: redrawn in place
+// on the console, no terminal sequence left on the screen.
 //
 //   console_test.exe VELMORA-QRB.EXE WORK-FOLDER
 #include <windows.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -142,7 +145,8 @@ int wmain(int argc, wchar_t** argv) {
         std::printf("FAIL %s: %s\n", c.name, why.c_str());
         ++failed;
     };
-    for (const Case& c : cases) {
+    const char* const port = std::getenv("VELMORA_ROTCTLD_PORT");
+    for (const Case& c : port ? std::vector<Case>{} : std::vector<Case>(std::begin(cases), std::end(cases))) {
         const std::wstring arguments = c.arguments;
         // redirected: the bytes of the stream asked for
         const std::wstring outFile = work + L"\\out.txt", errFile = work + L"\\err.txt";
@@ -169,6 +173,26 @@ int wmain(int argc, wchar_t** argv) {
         if (shown != redirected)
             fail(c, "the console shows\n" + narrow(shown) + "\nnot\n" + narrow(redirected));
     }
-    std::printf("%s: %zu cases, %d failures\n", failed ? "FAIL" : "PASS", std::size(cases), failed);
+    // the dummy rotator turns from 0 to -58.6 in some ten seconds, the line redrawn twice a
+    // second; what stays is the last position read, and the arrival below it
+    if (port) {
+        const Case c{"--wait", L"", false, L""};
+        bool valid = false;
+        const std::wstring address = L"127.0.0.1:" + wide(port, valid);
+        clear(console);
+        const long status = run(program, L"--rotctld " + address + L" --wait JN61FV FN31PR", keyboard, console, console);
+        const std::wstring shown = screen(console);
+        std::vector<std::wstring> lines;
+        for (std::size_t from = 0, lf; (lf = shown.find(L'\n', from)) != std::wstring::npos; from = lf + 1)
+            lines.push_back(shown.substr(from, lf - from));
+        const std::wstring arrived = L"Arrivato: ";
+        const bool shape = lines.size() == 3 && lines[2].rfind(arrived, 0) == 0;
+        if (status != 0)
+            fail(c, "status " + std::to_string(status));
+        if (!shape || lines[0] != L"Percorso corto JN61FV FN31PR: 301,4\u00b0, inviato \"P -58.6 0\" a " + address ||
+            lines[1] != L"Posizione: " + lines[2].substr(arrived.size()))
+            fail(c, "the console shows\n" + narrow(shown));
+    }
+    std::printf("%s: %zu cases, %d failures\n", failed ? "FAIL" : "PASS", port ? std::size_t{1} : std::size(cases), failed);
     return failed ? 1 : 0;
 }

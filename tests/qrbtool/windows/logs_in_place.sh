@@ -24,6 +24,9 @@ printf "$edi" >"$folder/Łódź due.edi"
 printf '<CALL:3>K1A<GRIDSQUARE:4>FN31<MY_GRIDSQUARE:4>JN61<EOR>\r\n' >"$folder/log.adi"
 cp "$folder/log.adi" "$folder/Łódź.adi"
 printf 'JN61FV JN45FL\r\n' >"$folder/Łódź.txt"
+# the longest name a folder holds: the temporary name is kept within it
+long=$(printf 'L%.0s' $(seq 5 255)).adi
+cp "$folder/log.adi" "$folder/$long"
 
 # name | arguments, tab-separated | status | where the check looks (out, err, or a file) | text
 cases="edi in place|--edi	$w\\log.edi	--fix	-o	$w\\log.edi|0|log.edi|CQSOP=44
@@ -35,7 +38,8 @@ to a new name|--edi	$w\\Łódź due.edi	--tsv	-o	$w\\Żółw.tsv|1|Żółw.tsv|O
 named as typed|--edi	$w\\Łódź.adi|2|err|velmora-qrb: $w\\Łódź.adi: non è un log REG1TEST
 missing, as typed|--adif	$w\\Ćma.adi|1|err|velmora-qrb: $w\\Ćma.adi: file inesistente
 pairs of -f|-f	$w\\Łódź.txt|0|out|QRB JN61FV - JN45FL: 512 km
-a map|--map	$w\\Żółw.svg	JN61FV|0|Żółw.svg|<svg"
+a map|--map	$w\\Żółw.svg	JN61FV|0|Żółw.svg|<svg
+the longest name in place|--adif	$w\\$long	--fix	-o	$w\\$long|0|$long|<DISTANCE:6>6848.6<EOR>"
 
 failed=0
 while IFS='|' read -r name args status where text; do
@@ -62,6 +66,14 @@ while IFS='|' read -r name args status where text; do
         sed 's/^/  err| /' "$work/err"
     fi
 done <<<"$cases"
+# Qt paints the PNG and says nothing of itself: the tool prints only its own words
+bash "$run" "$dir" "$program" --map "$w\\Żółw.png" --size 200 JN61FV FN31PR >"$work/out" 2>"$work/err"
+got=$?
+if ((got != 0)) || [[ -s $work/err || ! -s $folder/Żółw.png ]]; then
+    echo "FAIL a PNG map: status $got, or a word on standard error, or no file"
+    sed 's/^/  err| /' "$work/err"
+    failed=1
+fi
 # a replacement leaves no temporary file behind
 if leftover=$(find "$folder" -name '.*.tmp' | grep .); then
     echo "FAIL: temporary files left: $leftover"
