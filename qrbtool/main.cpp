@@ -108,7 +108,8 @@ const OptionDef kOptions[] = {
      "terre verde salvia, i cerchi di distanza, i gradi sul bordo, i\n"
      "campi e i quadrati del locator; con --edi o --adif LOG, i\n"
      "QSO del log sulla mappa della sua casa, i quadrati\n"
-     "lavorati e l'ODX",
+     "lavorati e l'ODX (senza HOME, DX n\xC3\xA9 --strict: casa e QSO\n"
+     "sono gi\xC3\xA0 al centro dei loro locator)",
      [](Options& o, Value v) { chooseMode(o, Mode::Map, "--map", v); }, Mode::Map},
     {{nullptr, "--size", "N"}, kMap,
      "con --map, il lato dell'immagine in pixel (" + std::to_string(azmap::MapRequest{}.width) + ")",
