@@ -387,24 +387,8 @@ private:
         }
     }
 
-    // The places for a station's label: beside its marker (right, then left; below, then
-    // above), then farther aside, where a leader joins them.
     std::vector<MapLabel> besideMarker(Px m, const std::string& text, LabelKind kind) const {
-        const LabelLook look = LookOf(s_.style, kind);
-        const double w = widthOf(text, look), f = look.fontPx;
-        std::vector<MapLabel> places;
-        for (const double away : {1.0, 2.5, 4.0, 6.0}) {
-            const double r = (s_.style.markerPx + s_.style.labelGapPx) * away;
-            const double right = m.x + r, left = m.x - r - w, middle = m.x - w / 2;
-            // the label's point is the middle of its text: its box from 0.43 of the font
-            // above that to 0.59 below
-            const double below = m.y + r / 2 + 0.43 * f, above = m.y - r / 2 - 0.59 * f;
-            for (const Px at : {Px{right, below}, Px{right, above}, Px{left, below}, Px{left, above},
-                                Px{right, m.y - 0.08 * f}, Px{left, m.y - 0.08 * f}, Px{middle, m.y - r - 0.59 * f},
-                                Px{middle, m.y + r + 0.43 * f}})
-                places.push_back({at, text, kind});
-        }
-        return places;
+        return PlacesBeside(s_.style, m, s_.style.markerPx, text, kind);
     }
 
     void keepMarkerClear(Px m, double radius) {
@@ -554,6 +538,25 @@ MapStyle ScaledStyle(double k) {
         *size *= k;
     st.markerRimWidth = std::round(st.markerRimWidth * k);
     return st;
+}
+
+std::vector<MapLabel> PlacesBeside(const MapStyle& st, Px m, double markerPx, const std::string& text,
+                                   LabelKind kind) {
+    const LabelLook look = LookOf(st, kind);
+    const double w = widthOf(text, look), f = look.fontPx;
+    std::vector<MapLabel> places;
+    for (const double away : {1.0, 2.5, 4.0, 6.0}) {
+        const double r = (markerPx + st.labelGapPx) * away;
+        const double right = m.x + r, left = m.x - r - w, middle = m.x - w / 2;
+        // the label's point is the middle of its text: its box from 0.43 of the font
+        // above that to 0.59 below
+        const double below = m.y + r / 2 + 0.43 * f, above = m.y - r / 2 - 0.59 * f;
+        for (const Px at : {Px{right, below}, Px{right, above}, Px{left, below}, Px{left, above},
+                            Px{right, m.y - 0.08 * f}, Px{left, m.y - 0.08 * f}, Px{middle, m.y - r - 0.59 * f},
+                            Px{middle, m.y + r + 0.43 * f}})
+            places.push_back({at, text, kind});
+    }
+    return places;
 }
 
 LabelBox BoxOf(const MapLabel& l, const LabelLook& look) {

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <tuple>
@@ -128,6 +129,14 @@ LabelLook LookOf(const MapStyle& style, const MapLabel& label);
 /// starting at at.x or centred there.
 LabelBox BoxOf(const MapLabel& label, const LabelLook& look);
 
+/// The places a station's label may take, best first, for a LabelOffer: beside its marker
+/// (right, then left; below, then above), then farther aside, where a leader joins them.
+/// marker: the marker's middle, pixels; markerPx: its radius; text: UTF-8.
+std::vector<MapLabel> PlacesBeside(const MapStyle& style, Px marker, double markerPx, const std::string& text,
+                                   LabelKind kind);
+
+struct LogMarks;  // log_layer.h
+
 /// One picture of the map.
 /// disc:       centre and radius in pixels; everything but the bearing scale and its labels
 ///             lies inside it.
@@ -148,6 +157,7 @@ LabelBox BoxOf(const MapLabel& label, const LabelLook& look);
 /// home, dx, moreDx: the markers; a DX beyond the view, or at the antipode, on the rim.
 /// labelOffers, keepClear: every label offered and the areas no label may cover (the
 ///             markers); labels and leaders are what PlaceLabels made of them.
+/// log:        a log's QSOs, squares and ODX (AddLog), or none.
 struct MapScene {
     int width = 0, height = 0;
     Px centre{0, 0};
@@ -173,6 +183,7 @@ struct MapScene {
     std::vector<LabelBox> keepClear;
     std::vector<MapLabel> labels;
     std::vector<std::pair<Px, Px>> leaders;
+    std::shared_ptr<const LogMarks> log;
 };
 
 /// Places the scene's labels anew from labelOffers and keepClear, with a LabelPlacer over

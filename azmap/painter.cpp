@@ -3,6 +3,8 @@
 #include <cmath>
 #include <numbers>
 
+#include "log_layer.h"
+
 namespace velmora::azmap {
 namespace {
 
@@ -43,6 +45,8 @@ void WalkScene(const MapScene& s, MapPainter& p) {
         p.shade(s.night, st.night, st.nightAlpha, Shade::Night);
 
     p.layer(Layer::Squares);
+    if (s.log)
+        WalkLogSquares(*s.log, p);
     if (!s.squareLines.empty())
         p.strokeLines(s.squareLines, {st.squareLine, st.squareWidth});
     p.layer(Layer::Fields);
@@ -67,6 +71,8 @@ void WalkScene(const MapScene& s, MapPainter& p) {
         p.strokeLines(s.longPath, {st.longPath, st.pathWidth, st.dashPx, true});
     if (!s.shortPath.empty())
         p.strokeLines(s.shortPath, {st.shortPath, st.pathWidth, 0, true});
+    if (s.log)
+        WalkLogQsos(*s.log, p);
 
     p.layer(Layer::Ticks);
     if (!s.ticks.empty())

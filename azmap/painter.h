@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -75,6 +76,16 @@ public:
     /// colour and ringed by rim.
     virtual void sun(Px centre, double radius, const std::vector<std::pair<Px, Px>>& rays, Rgb colour,
                      const Stroke& rim) = 0;
+    /// A QSO of a log: a marker, with its title ("CALL LOCATOR") for whoever reads the
+    /// picture; odx: the farthest of them.
+    virtual void qso(Px centre, double radius, Rgb colour, const Stroke& rim, const std::string& /*title*/,
+                     bool /*odx*/) {
+        marker(centre, radius, colour, rim);
+    }
+    /// A worked square, named: its outline, filled with colour at alpha over what is there.
+    virtual void square(const std::vector<Px>& outline, Rgb colour, std::uint8_t alpha, const std::string& /*name*/) {
+        fillPolygon(outline, colour, alpha);
+    }
     /// A label: its text (UTF-8) in look, on a baseline through baseline.y that starts at
     /// baseline.x, or is centred there when look.centred.
     virtual void label(const MapLabel& label, const LabelLook& look, Px baseline) = 0;

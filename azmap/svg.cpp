@@ -172,6 +172,31 @@ public:
         out_ += "</g>\n";
     }
 
+    // classed and titled, so that a browser names them on hover and other programs find them
+    void qso(Px centre, double radius, Rgb c, const Stroke& rim, const std::string& title, bool odx) override {
+        landDone();
+        out_ += odx ? "<circle class=\"qso odx\" cx=\"" : "<circle class=\"qso\" cx=\"";
+        number(out_, centre.x);
+        out_ += "\" cy=\"";
+        number(out_, centre.y);
+        out_ += "\" r=\"";
+        number(out_, radius);
+        out_ += "\" fill=\"" + colour(c) + "\" stroke=\"" + colour(rim.colour) + "\" stroke-width=\"" +
+                num(rim.width) + "\"><title>";
+        escaped(out_, title);
+        out_ += "</title></circle>\n";
+    }
+
+    void square(const std::vector<Px>& outline, Rgb c, std::uint8_t alpha, const std::string& name) override {
+        landDone();
+        out_ += "<path class=\"square\" clip-path=\"url(#disc)\" fill=\"" + colour(c) + "\" fill-opacity=\"" +
+                num(alpha / 255.0, 3) + "\" d=\"";
+        pathData(out_, outline, true);
+        out_ += "\"><title>";
+        escaped(out_, name);
+        out_ += "</title></path>\n";
+    }
+
     void label(const MapLabel& l, const LabelLook& look, Px baseline) override {
         landDone();
         out_ += "<text x=\"";

@@ -1,6 +1,7 @@
 // The map's costs: a redraw of the window's map (1:50m land, 800x800) from its projected
 // land, with and without the night, the projection a zoom step costs, velmora-qrb
-// --map's 1000-pixel PNG and SVG, and the placing of a print's labels.
+// --map's 1000-pixel PNG and SVG, and the placing of a print's labels; then a log of
+// 100,000 QSOs on the map.
 // Run on one core: taskset -c 2 build/release/bench/map_bench
 #include <benchmark/benchmark.h>
 
@@ -9,9 +10,13 @@
 #include <QImage>
 #include <QPainter>
 
+#include <random>
+
 #include "azmap/drawing.h"
+#include "azmap/log_layer.h"
 #include "azmap/svg.h"
 #include "geometry/locator.h"
+#include "geometry/maidenhead.h"
 #include "mapdraw/mapdraw.h"
 
 namespace {
@@ -120,6 +125,126 @@ void BM_PlaceLabels(benchmark::State& state) {
     state.counters["placed"] = static_cast<double>(scene.labels.size());
 }
 BENCHMARK(BM_PlaceLabels)->Args({1000, 20015})->Args({8000, 2000})->Unit(benchmark::kMillisecond);
+// A log of 100,000 QSOs at seeded random subsquares of the whole Earth, on two bands.
+logformats::WorkedLog bigLog() {
+    logformats::WorkedLog log;
+    log.home = "JN61FV";
+    log.bands = {"2m", "70cm"};
+    std::mt19937 random(13);
+    std::uniform_int_distribution<int> field(0, 17), digit(0, 9), sub(0, 23);
+    log.qsos.reserve(100000);
+    for (int i = 0; i < 100000; ++i) {
+        const std::string locator{char('A' + field(random)), char('A' + field(random)), char('0' + digit(random)),
+                                  char('0' + digit(random)), char('A' + sub(random)), char('A' + sub(random))};
+        log.qsos.push_back({"IK0" + std::to_string(i), locator, ParseLocator(locator).square->centre,
+                            i % 3 ? "2m" : "70cm", "2026-05-02 14:02"});
+    }
+    return log;
+}
+
+azmap::MapRequest logRequest(const azmap::LogLayer& layer, int size) {
+    azmap::MapRequest r;
+    r.home = layer.home();
+    r.homeText = layer.log().home;
+    r.width = r.height = size;
+    return r;
+}
+
+// velmora-qrb --map FILE.png --adif LOG once the log is read: the QSOs placed, the scene
+// built and marked, drawn and encoded at 1000 pixels (goal: under 3 s with the reading,
+// which bench/map_log.sh times from the command line).
+void BM_Log100kToolPng1000(benchmark::State& state) {
+    const logformats::WorkedLog log = bigLog();
+    for (auto _ : state) {
+        const azmap::LogLayer layer{logformats::WorkedLog(log)};
+        const azmap::MapRequest r = logRequest(layer, 1000);
+        azmap::MapScene scene = azmap::BuildScene(r);
+        azmap::AddLog(scene, layer, r, "");
+        const QImage image = mapdraw::Render(scene);
+        QByteArray png;
+        QBuffer out(&png);
+        out.open(QIODevice::WriteOnly);
+        image.save(&out, "PNG");
+        benchmark::DoNotOptimize(png.size());
+    }
+}
+BENCHMARK(BM_Log100kToolPng1000)->Unit(benchmark::kMillisecond);
+
+// The window's first drawing of the log just opened, 800x800, the whole Earth: the QSOs
+// placed, the land projected for that home, the scene built and marked, painted (goal:
+// under 100 ms). The copy of the log that is handed over is not timed.
+void BM_Log100kWindowFirstDrawing(benchmark::State& state) {
+    const logformats::WorkedLog log = bigLog();
+    QImage image(800, 800, QImage::Format_ARGB32_Premultiplied);
+    for (auto _ : state) {
+        state.PauseTiming();
+        logformats::WorkedLog copy = log;
+        state.ResumeTiming();
+        const azmap::LogLayer layer{std::move(copy)};
+        azmap::LandCache cache;
+        const azmap::MapRequest r = logRequest(layer, 800);
+        azmap::MapScene scene = azmap::BuildScene(r, cache.get(r.home, r.radiusKm));
+        azmap::AddLog(scene, layer, r, "");
+        QPainter painter(&image);
+        mapdraw::Paint(painter, scene);
+    }
+}
+BENCHMARK(BM_Log100kWindowFirstDrawing)->Unit(benchmark::kMillisecond);
+
+// A redraw of the window with the log (the beam turned, the window uncovered), 800x800,
+// at the whole Earth and at 2000 km: as MapCanvas does it, the layers below and above the
+// beam kept as pictures, the wedge drawn between them (goal: within 16 ms). The scene
+// painted whole again, as before the pictures were kept, for comparison.
+void BM_Log100kWindowRedraw(benchmark::State& state) {
+    const azmap::LogLayer layer{bigLog()};
+    azmap::MapRequest r = logRequest(layer, 800);
+    r.radiusKm = static_cast<double>(state.range(0));
+    r.beamHeadingDeg = 40;
+    azmap::LandCache cache;
+    azmap::MapScene scene = azmap::BuildScene(r, cache.get(r.home, r.radiusKm));
+    azmap::AddLog(scene, layer, r, "");
+    QImage below(800, 800, QImage::Format_ARGB32_Premultiplied), above(800, 800, QImage::Format_ARGB32_Premultiplied);
+    above.fill(Qt::transparent);
+    {
+        QPainter p(&below);
+        mapdraw::Paint(p, scene, azmap::Layer::Background, azmap::Layer::Rings);
+        QPainter q(&above);
+        mapdraw::Paint(q, scene, azmap::Layer::Paths, azmap::Layer::Labels);
+    }
+    QImage image(800, 800, QImage::Format_ARGB32_Premultiplied);
+    for (auto _ : state) {
+        scene.beam = azmap::BeamWedge(r);
+        QPainter painter(&image);
+        painter.drawImage(QPointF(0, 0), below);
+        mapdraw::Paint(painter, scene, azmap::Layer::Beam, azmap::Layer::Beam);
+        painter.drawImage(QPointF(0, 0), above);
+    }
+    state.counters["qsos_drawn"] = static_cast<double>(scene.log->qsos.size());
+}
+BENCHMARK(BM_Log100kWindowRedraw)->Arg(20015)->Arg(2000)->Unit(benchmark::kMillisecond);
+
+void BM_Log100kWholeRepaint(benchmark::State& state) {
+    const azmap::LogLayer layer{bigLog()};
+    azmap::MapRequest r = logRequest(layer, 800);
+    azmap::LandCache cache;
+    azmap::MapScene scene = azmap::BuildScene(r, cache.get(r.home, r.radiusKm));
+    azmap::AddLog(scene, layer, r, "");
+    QImage image(800, 800, QImage::Format_ARGB32_Premultiplied);
+    for (auto _ : state) {
+        QPainter painter(&image);
+        mapdraw::Paint(painter, scene);
+    }
+}
+BENCHMARK(BM_Log100kWholeRepaint)->Unit(benchmark::kMillisecond);
+
+// A zoom step with the log: its QSOs already placed, only scaled into the new picture.
+void BM_Log100kZoomStep(benchmark::State& state) {
+    const azmap::LogLayer layer{bigLog()};
+    const azmap::MapRequest r = logRequest(layer, 800);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(azmap::MarkLog(layer, r, "").qsos.size());
+}
+BENCHMARK(BM_Log100kZoomStep)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -53,13 +53,6 @@ Length lengthOf(std::string_view afterColon) {
     return l;
 }
 
-// The locator of a GRIDSQUARE field and its extension, checked: the text used, or why not.
-struct Grid {
-    std::string text;
-    std::optional<LatLon> centre;
-    std::string reason;
-};
-
 Grid readGrid(const char* name, std::string_view grid, std::optional<std::string_view> ext) {
     Grid g{std::string(grid), std::nullopt, {}};
     const std::string label = std::string(name) + " " + g.text + ": ";
@@ -82,6 +75,17 @@ Grid readGrid(const char* name, std::string_view grid, std::optional<std::string
         g.centre = parse.square->centre;
     return g;
 }
+
+}  // namespace
+
+Grid GridOf(const Record& record, const char* name) {
+    const std::string_view grid = Trimmed(record.value(name).value_or(""));
+    if (grid.empty())
+        return {};
+    return readGrid(name, grid, record.value(std::string(name) + "_EXT"));
+}
+
+namespace {
 
 std::string where(const Record& r) {
     return (r.number > 0 ? "record " + std::to_string(r.number) : std::string("intestazione")) + ", riga " +

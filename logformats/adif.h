@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "geometry/maidenhead.h"
 #include "text/rows.h"
 
 namespace velmora::logformats::adif {
@@ -100,6 +101,18 @@ private:
     Record record_;
     std::string problem_;
 };
+
+/// A locator field of a record (GRIDSQUARE, MY_GRIDSQUARE), as Compute reads it: 4, 6 or 8
+/// characters, blanks around them aside, and after 8 the first two of its _EXT field.
+/// text:   the locator as used; empty when the record has no such field (nor a reason).
+/// centre: the square's middle (degrees, conventional signs), or nothing with the reason
+///         why not (Italian, naming the field).
+struct Grid {
+    std::string text;
+    std::optional<LatLon> centre;
+    std::string reason;
+};
+Grid GridOf(const Record& record, const char* name);
 
 /// Why a record got no distance.
 enum class Missing {

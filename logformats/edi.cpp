@@ -99,8 +99,11 @@ Qso readQso(const Line& line, std::string_view home, long multiplier, bool repea
     Qso q;
     q.line = line.number;
     const std::vector<std::string_view> f = split(line.text, ';');
-    if (f.size() > 2)
+    if (f.size() > 2) {
+        q.date = std::string(Trimmed(f[0]));
+        q.time = std::string(Trimmed(f[1]));
         q.call = std::string(f[2]);
+    }
     if (f.size() > 9)
         q.wwl = std::string(Trimmed(f[9]));
     if (f.size() != kQsoFields) {

@@ -29,6 +29,7 @@ const char* StatusName(QsoStatus status);
 struct Qso {
     long line = 0;             ///< 1-based line number in the file
     std::string call, wwl;     ///< fields 3 and 10, as written (wwl without blanks around)
+    std::string date, time;    ///< fields 1 and 2 as written: YYMMDD and HHMM, UTC
     std::optional<double> km;  ///< the Region 1 distance; empty for an invalid locator or a malformed line
     long long points = 0;      ///< computed points (0 for duplicates and invalid locators)
     std::string claimed;       ///< field 11 as written

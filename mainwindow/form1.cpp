@@ -415,6 +415,10 @@ void Form1::linkRotorToMap() {
         if (!connected)
             mappa_->clearBeam();
     });
+    // the map's "Gira l'antenna qui", while connected
+    connect(rotore_, &RotoreFrm::connectionChanged, mappa_, &MappaFrm::setRotorConnected);
+    connect(mappa_, &MappaFrm::antennaTurnRequested, rotore_, &RotoreFrm::turnToBearing);
+    mappa_->setRotorConnected(rotore_->isConnected());
 }
 
 void Form1::showOnMap() {

@@ -6,6 +6,7 @@
 #include <QPainter>
 
 #include "azmap/drawing.h"
+#include "azmap/painter.h"
 
 namespace velmora::mapdraw {
 
@@ -13,6 +14,10 @@ namespace velmora::mapdraw {
 /// shapes in its order, antialiased. Leaves the painter's state as it found it. Needs a
 /// QGuiApplication for the labels' fonts.
 void Paint(QPainter& painter, const azmap::MapScene& scene);
+
+/// The same, the layers first..last alone (WalkScene's order), on what is there: a window
+/// keeps the layers below and above one that changes often as pictures of their own.
+void Paint(QPainter& painter, const azmap::MapScene& scene, azmap::Layer first, azmap::Layer last);
 
 /// The scene as an opaque image of its own size.
 QImage Render(const azmap::MapScene& scene);

@@ -1,5 +1,6 @@
 #include "mapcanvas.h"
 
+#include <QContextMenuEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QWheelEvent>
@@ -36,6 +37,18 @@ void MapCanvas::setRadiusKm(double radiusKm) {
     update();
 }
 
+void MapCanvas::setLog(std::shared_ptr<const azmap::LogLayer> log, const std::string& band) {
+    log_ = std::move(log);
+    band_ = band;
+    scene_.reset();
+    update();
+}
+
+void MapCanvas::setMark(std::optional<azmap::MapPoint> place) {
+    mark_ = place;
+    update();
+}
+
 void MapCanvas::setBeam(std::optional<double> headingDeg, double widthDeg) {
     beamHeading_ = headingDeg;
     beamWidth_ = widthDeg;
@@ -67,8 +80,12 @@ azmap::MapRequest MapCanvas::sized(int width, int height) const {
 
 azmap::MapScene MapCanvas::scene(int width, int height) {
     const azmap::MapRequest r = sized(width, height);
-    // the land is projected once per home and zoom; a repaint only draws it
-    return azmap::BuildScene(r, land_.get(r.home, r.radiusKm));
+    // the land is projected once per home and zoom, the log once per home; a repaint only
+    // draws them
+    azmap::MapScene s = azmap::BuildScene(r, land_.get(r.home, r.radiusKm));
+    if (log_)
+        azmap::AddLog(s, *log_, r, band_);
+    return s;
 }
 
 std::optional<azmap::MapPoint> MapCanvas::placeAt(QPointF position) const {
@@ -90,19 +107,66 @@ void MapCanvas::paintEvent(QPaintEvent*) {
                                         "e premi \u00abEsegue Calcoli.\u00bb"));
         return;
     }
-    if (!scene_ || sceneSize_ != size() || sceneRadius_ != radiusKm_) {
+    const qreal ratio = devicePixelRatioF();
+    if (!scene_ || sceneSize_ != size() || sceneRadius_ != radiusKm_ || below_.devicePixelRatio() != ratio) {
         scene_ = scene(width(), height());
         sceneSize_ = size();
         sceneRadius_ = radiusKm_;
+        const QSize pixels = (QSizeF(size()) * ratio).toSize();
+        below_ = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
+        above_ = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
+        above_.fill(Qt::transparent);
+        for (QImage* image : {&below_, &above_})
+            image->setDevicePixelRatio(ratio);
+        QPainter below(&below_);
+        mapdraw::Paint(below, *scene_, azmap::Layer::Background, azmap::Layer::Rings);
+        QPainter above(&above_);
+        mapdraw::Paint(above, *scene_, azmap::Layer::Paths, azmap::Layer::Labels);
     } else {
         scene_->beam = azmap::BeamWedge(sized(width(), height()));
     }
-    mapdraw::Paint(painter, *scene_);
+    painter.drawImage(QPointF(0, 0), below_);
+    mapdraw::Paint(painter, *scene_, azmap::Layer::Beam, azmap::Layer::Beam);
+    painter.drawImage(QPointF(0, 0), above_);
+    if (mark_) {
+        const azmap::Px at = frame().toPx(*mark_);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(QPen(Qt::black, 2));
+        const QPointF c(at.x, at.y);
+        painter.drawLine(c - QPointF(6, 6), c + QPointF(6, 6));
+        painter.drawLine(c - QPointF(6, -6), c + QPointF(6, -6));
+    }
 }
 
 void MapCanvas::mousePressEvent(QMouseEvent* event) {
-    if (event->button() == Qt::LeftButton)
+    // a press that brings the window forward is not meant for the map: the pointer was
+    // already there (the system may move it there first, as it activates the window)
+    const bool stayed = !activatedAt_ || std::hypot(event->position().x() - activatedAt_->x(),
+                                                    event->position().y() - activatedAt_->y()) <= kClickSlopPx;
+    const bool activating = !isActiveWindow() || (justActivated_ && stayed);
+    justActivated_ = false;
+    if (event->button() == Qt::LeftButton && !activating)
         pressedAt_ = event->position();
+}
+
+void MapCanvas::mouseDoubleClickEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton)
+        return;
+    if (const auto place = placeAt(event->position()))
+        emit DoubleClick(*place);
+}
+
+void MapCanvas::contextMenuEvent(QContextMenuEvent* event) {
+    if (const auto place = placeAt(event->pos()))
+        emit Menu(*place, event->globalPos());
+}
+
+bool MapCanvas::event(QEvent* event) {
+    if (event->type() == QEvent::WindowActivate || event->type() == QEvent::WindowDeactivate) {
+        justActivated_ = event->type() == QEvent::WindowActivate;
+        activatedAt_.reset();
+    }
+    return QWidget::event(event);
 }
 
 void MapCanvas::mouseReleaseEvent(QMouseEvent* event) {
@@ -116,7 +180,16 @@ void MapCanvas::mouseReleaseEvent(QMouseEvent* event) {
         emit Click(*place);
 }
 
-void MapCanvas::mouseMoveEvent(QMouseEvent* event) { emit Hover(placeAt(event->position())); }
+void MapCanvas::mouseMoveEvent(QMouseEvent* event) {
+    // the first place after the window became active is where the pointer was; moving on
+    // from it means the next press is meant for the map
+    if (justActivated_ && !activatedAt_)
+        activatedAt_ = event->position();
+    else if (justActivated_ && std::hypot(event->position().x() - activatedAt_->x(),
+                                          event->position().y() - activatedAt_->y()) > kClickSlopPx)
+        justActivated_ = false;
+    emit Hover(placeAt(event->position()));
+}
 
 void MapCanvas::leaveEvent(QEvent*) { emit Hover(std::nullopt); }
 

@@ -3,12 +3,14 @@
 
 #include <QDateTime>
 #include <QWidget>
+#include <memory>
 #include <optional>
 
 #include "azmap/projection.h"
 #include "geometry/locator.h"
 
 class QCheckBox;
+class QComboBox;
 class QLabel;
 class QPushButton;
 class QSpinBox;
@@ -17,6 +19,9 @@ class QTimer;
 namespace velmora {
 
 class MapCanvas;
+namespace azmap {
+class LogLayer;
+}
 
 class MappaFrm : public QWidget {
     Q_OBJECT
@@ -51,15 +56,31 @@ public:
     /// Ticks "Notte e linea grigia", as a click on it would.
     void showNightBox();
 
+    /// Draws a log (EDI .edi, ADIF .adi or .adif; the content decides) on the map of its
+    /// home, in place of the log shown before, if any: every QSO that counts, the worked
+    /// squares and the ODX, a legend, and a band selector for an ADIF log. A log whose
+    /// records do not name one home is drawn from the main window's. Empty when drawn,
+    /// else the message the window shows (the file's name and the log formats' words);
+    /// then the log shown before stays.
+    QString openLog(const QString& path);
+    /// Takes the log away; the map is the main window's stations' again.
+    void closeLog();
+
 public slots:
     /// The antenna's heading, degrees clockwise from north: drawn as a wedge of the width
     /// set in the window, until clearBeam().
     void setBeamHeading(double azimuthDeg);
     void clearBeam();
+    /// Whether "Rotore" is connected: the map's menu then offers to turn the antenna.
+    void setRotorConnected(bool connected);
 
 signals:
-    /// A click on the map chose this 6-character locator for the DX.
+    /// A double-click on the map, or "Usa come DX" in its menu, chose this locator for the
+    /// DX: a QSO's own, or the 6-character locator of a place.
     void locatorChosen(const QString& locator);
+    /// "Gira l'antenna qui": the bearing from home to the place, degrees clockwise from
+    /// north in [0, 360).
+    void antennaTurnRequested(double azimuthDeg);
 
 protected:
     void hideEvent(QHideEvent* event) override;
@@ -71,9 +92,18 @@ private:
     void keepSettings() const;
     void showBeam();
     void showNight();
+    void applyStations();
+    void showLegend();
+    QString describe(azmap::MapPoint place) const;
+    QString locatorOf(azmap::MapPoint place) const;
 
     void MapArea_Hover(std::optional<azmap::MapPoint> place);
     void MapArea_Click(azmap::MapPoint place);
+    void MapArea_DoubleClick(azmap::MapPoint place);
+    void MapArea_Menu(azmap::MapPoint place, QPoint global);
+    void ApriLogCmd_Click();
+    void ChiudiLogCmd_Click();
+    void BandaCmb_Change(int index);
     void MapArea_Wheel(int steps);
     void ZoomInCmd_Click();
     void ZoomOutCmd_Click();
@@ -81,6 +111,16 @@ private:
     void NotteChk_Click(bool checked);
     void SaveCmd_Click();
 
+    struct Stations {
+        GeoPoint home;
+        QString homeText;
+        std::optional<GeoPoint> dx;
+        QString dxText;
+    };
+    std::optional<Stations> stations_;  // the main window's
+    std::shared_ptr<const azmap::LogLayer> log_;
+    QString logName_;
+    bool rotorConnected_ = false;
     std::optional<double> beamHeading_;
     std::optional<QDateTime> nightTime_;  // none: the clock's
     QTimer* minute_ = nullptr;  // the clock's next minute, made when the night is first shown
@@ -93,6 +133,11 @@ private:
     QPushButton* ZoomOutCmd = nullptr;  // "-"
     QPushButton* ZoomInCmd = nullptr;   // "+"
     QPushButton* SaveCmd = nullptr;   // "Salva immagine..."
+    QLabel* Punto = nullptr;          // the point a click marked
+    QPushButton* ApriLogCmd = nullptr;    // "Apri log..."
+    QPushButton* ChiudiLogCmd = nullptr;  // "Chiudi log"
+    QComboBox* BandaCmb = nullptr;    // the log's bands, "tutte" first
+    QLabel* Legenda = nullptr;        // the log's name, what is drawn and why not
 };
 
 }  // namespace velmora

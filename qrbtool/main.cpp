@@ -40,8 +40,22 @@ void chooseFormat(Options& o, OutputFormat f) {
 
 std::string modeNames(unsigned modes);  // of the table below
 
-// A mode's own option: it is given once, and no other mode's with it.
+// A mode's own option: it is given once, and no other mode's with it. A log beside --map,
+// in either order, is the log the map draws.
 void chooseMode(Options& o, Mode m, const char* name, Value value) {
+    const bool log = m == Mode::Edi || m == Mode::Adif;
+    if (log && o.mode == Mode::Map && !o.map.log) {
+        o.map.log = value;
+        o.map.logIsEdi = m == Mode::Edi;
+        return;
+    }
+    if (m == Mode::Map && (o.mode == Mode::Edi || o.mode == Mode::Adif)) {
+        o.map.log = o.log.input;
+        o.map.logIsEdi = o.mode == Mode::Edi;
+        o.mode = Mode::Map;
+        o.map.file = value;
+        return;
+    }
     const bool flag = m == Mode::Sun || m == Mode::Call;  // no value to keep
     if (o.mode == m && flag)
         o.problem = std::string(name) + " dato due volte";
@@ -69,17 +83,18 @@ const OptionDef kOptions[] = {
      [](Options& o, Value) { o.pairs.strict = o.map.strict = true; }},
     {{nullptr, "--quiet", nullptr}, kPairs, "nessun avviso (gli errori restano)",
      [](Options& o, Value) { o.pairs.quiet = true; }},
-    {{nullptr, "--home", "HOME"}, kComputing,
+    {{nullptr, "--home", "HOME"}, kComputing | kMap,
      "il locator di casa per le righe che danno solo quello DX, e per\ni log che non lo dicono",
-     [](Options& o, Value v) { o.pairs.home = o.log.home = v; }},
+     [](Options& o, Value v) { o.pairs.home = o.log.home = v;
+                                   o.map.home = v; }},
     {{"-f", "--file", "FILE"}, kPairs, "legge le coppie da FILE (- per lo standard input); ripetibile",
      [](Options& o, Value v) { o.pairs.files.push_back(v); }, Mode::Pairs, true},
-    {{nullptr, "--edi", "LOG"}, kLogs,
+    {{nullptr, "--edi", "LOG"}, kLogs | kMap,
      "un log REG1TEST (EDI, - per lo standard input): lo ricalcola con la\n"
      "regola della Regione 1 IARU e dice dove il dichiarato \xC3\xA8 diverso;\n"
      "--tsv e --json danno una riga per QSO",
      [](Options& o, Value v) { chooseMode(o, Mode::Edi, "--edi", v); }, Mode::Edi},
-    {{nullptr, "--adif", "LOG"}, kLogs, "un log ADIF (.adi): una riga per record con distanza e azimut WGS84",
+    {{nullptr, "--adif", "LOG"}, kLogs | kMap, "un log ADIF (.adi): una riga per record con distanza e azimut WGS84",
      [](Options& o, Value v) { chooseMode(o, Mode::Adif, "--adif", v); }, Mode::Adif},
     {{nullptr, "--fix", nullptr}, kLogs,
      "riscrive il log con i valori ricalcolati (EDI: punti, CQSOP, CODXC,\n"
@@ -91,7 +106,10 @@ const OptionDef kOptions[] = {
      "la mappa azimutale centrata su HOME, con il percorso corto e quello\n"
      "lungo verso DX, in PNG o SVG secondo il nome: il mare azzurro, le\n"
      "terre verde salvia, i cerchi di distanza, i gradi sul bordo, i\n"
-     "campi e i quadrati del locator",
+     "campi e i quadrati del locator; con --edi o --adif LOG, i\n"
+     "QSO del log sulla mappa della sua casa, i quadrati\n"
+     "lavorati e l'ODX (senza HOME, DX n\xC3\xA9 --strict: casa e QSO\n"
+     "sono gi\xC3\xA0 al centro dei loro locator)",
      [](Options& o, Value v) { chooseMode(o, Mode::Map, "--map", v); }, Mode::Map},
     {{nullptr, "--size", "N"}, kMap,
      "con --map, il lato dell'immagine in pixel (" + std::to_string(azmap::MapRequest{}.width) + ")",
@@ -104,9 +122,13 @@ const OptionDef kOptions[] = {
      "con --map, la notte pi\xC3\xB9 scura e il crepuscolo civile la met\xC3\xA0 a\n"
      "quell'istante, AAAA-MM-GGTHH:MMZ in UTC o now, e il Sole allo zenit",
      [](Options& o, Value v) { o.map.time = v; }},
+    {{nullptr, "--band", "BANDA"}, kMap,
+     "con --map e --adif, solo i QSO della banda BAND (2m, 70cm)",
+     [](Options& o, Value v) { o.map.band = v; }},
     {{nullptr, "--title", "TESTO"}, kMap,
      "con --map, il titolo in alto; senza, casa e ogni DX con la\n"
-     "distanza e l'azimut (--title \"\" per nessuno)",
+     "distanza e l'azimut, o il nome del log, casa e l'ODX (--title \"\"\n"
+     "per nessuno)",
      [](Options& o, Value v) { o.map.title = v; }},
     {{"-o", nullptr, "FILE"}, kLogs,
      "scrive in FILE (- per lo standard output); FILE \xC3\xA8 sostituito solo\n"

@@ -8,9 +8,14 @@
 #include <string_view>
 
 #include "azmap/drawing.h"
+#include "azmap/log_layer.h"
 #include "azmap/map_file.h"
 #include "azmap/svg.h"
 #include "geometry/maidenhead.h"
+#include "geometry/region1.h"
+#include "logformats/edi.h"
+#include "logformats/worked.h"
+#include "qrbtool/input.h"
 #include "qrbtool/output.h"
 #include "qrbtool/row.h"
 #include "qrbtool/windows_text.h"
@@ -120,6 +125,110 @@ bool writeMap(const azmap::MapScene& scene, const std::string& path, Format) {
 }
 #endif
 
+// A command line problem of a map of a log, or empty.
+std::string logOptionsProblem(const MapOptions& o, const std::vector<std::string>& arguments) {
+    if (!o.log)
+        return o.band ? "--band va con --edi o --adif" : o.home ? "con --map, --home va con --edi o --adif" : "";
+    if (!arguments.empty())
+        return "con un log la mappa \xC3\xA8 centrata sulla casa del log: " + Printable(arguments[0]) + " \xC3\xA8 di troppo";
+    if (o.band && o.logIsEdi)
+        return "--band va con --adif: un log REG1TEST \xC3\xA8 di una banda sola";
+    if (o.strict)
+        return "--strict non va con un log: i suoi QSO sono gi\xC3\xA0 al centro dei loro quadrati";
+    return "";
+}
+
+// What is wrong with --home for the log, as the log modes say it; empty when nothing.
+std::string homeProblem(const MapOptions& o) {
+    if (!o.home)
+        return "";
+    const LocatorParse parse = ParseLocator(*o.home);
+    if (o.logIsEdi ? Region1Centre(*o.home).has_value() : parse && parse.square->length >= 4)
+        return "";
+    return "--home " + *o.home + ": " +
+           (o.logIsEdi ? std::string("per un log REG1TEST serve un locator di 6 caratteri (da AA00AA a RR99XX)")
+            : parse    ? std::string("servono da 4 a 10 caratteri")
+                       : LocatorErrorText(parse.error));
+}
+
+// The log, read by the log formats' room; nothing after the message that says why not,
+// with the exit status in refused.
+std::optional<azmap::LogLayer> readLog(const MapOptions& o, int& refused) {
+    refused = kExitRefused;
+    const auto tell = [](const std::string& text) { WriteText(stderr, MessageText(ShownAsTyped(text))); };
+    const std::string home = o.home.value_or("");
+    LogInput input;
+    std::string problem;
+    if (!input.open(*o.log, false, false, problem)) {
+        tell(problem);
+        return std::nullopt;
+    }
+    logformats::WorkedLog log;
+    if (o.logIsEdi) {
+        std::string bytes;
+        if (!input.readAll(bytes, logformats::edi::kMaxLogBytes, problem)) {
+            tell(problem);
+            return std::nullopt;
+        }
+        log = logformats::WorkedEdi(bytes, home);
+    } else {
+        bool failed = false;
+        log = logformats::WorkedAdif([&](char* to, std::size_t room) {
+            const long n = input.read(to, room);
+            failed = failed || n < 0;
+            return n;
+        }, home);
+        if (failed)
+            log.problem = input.readProblem();
+    }
+    if (!log.problem.empty()) {
+        std::string text = input.name() + ": " + log.problem;
+        if (log.problem.rfind("manca", 0) == 0 || log.problem.find("manca PWWLo") != std::string::npos)
+            text += ": indicalo con --home";
+        tell(text);
+        if (log.notThisFormat)
+            refused = kExitUsage;
+        return std::nullopt;
+    }
+    // the QSOs left off, as the log modes name them: each fault by its line, the rest counted
+    for (const logformats::UnworkedQso& u : log.unworked)
+        if (u.why == logformats::Unworked::BadLocator || u.why == logformats::Unworked::Unreadable)
+            tell(input.name() + ": " + u.text);
+    if (const std::string left = logformats::UnworkedSummary(log); !left.empty())
+        tell(input.name() + ": non disegnati " + left);
+    return azmap::LogLayer(std::move(log));
+}
+
+// --band as the log writes its bands: any case
+std::string bandOf(const MapOptions& o) {
+    std::string band = o.band.value_or("");
+    for (char& c : band)
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+    return band;
+}
+
+// A log's name for its map's title: the file's own name, without its folders.
+std::string logName(const std::string& path) {
+    if (path == "-")
+        return "standard input";
+#ifdef _WIN32
+    const std::size_t slash = path.find_last_of("/\\");
+#else
+    const std::size_t slash = path.rfind('/');
+#endif
+    return ShownAsTyped(slash == std::string::npos ? path : path.substr(slash + 1));
+}
+
+// A log's map's title: "NAME (BANDA): HOME, ODX CALL 1234 km", the ODX as its label
+// names it; the band only when one is chosen, the ODX only when there is one.
+std::string DefaultLogMapTitle(const std::string& name, const azmap::LogLayer& layer, const std::string& band) {
+    std::string title = name + (band.empty() ? "" : " (" + band + ")") + ": " + layer.log().home;
+    if (const std::optional<std::size_t> odx = layer.odx(band))
+        title += ", ODX " + azmap::OdxText(layer, *odx);
+    return title;
+}
+
 }  // namespace
 
 bool MapWritesPng() { return VELMORA_MAP_PNG; }
@@ -137,9 +246,10 @@ std::string DefaultMapTitle(const std::string& homeText, GeoPoint home,
 }
 
 int RunMap(const MapOptions& o, const std::vector<std::string>& arguments) {
-    if (arguments.empty())
+    if (const std::string problem = logOptionsProblem(o, arguments); !problem.empty())
+        return Usage(problem);
+    if (arguments.empty() && !o.log)
         return Usage("--map vuole il locator HOME (e quelli DX)");
-    const std::string& home = arguments[0];
     azmap::MapRequest request;
     const Format format = formatOf(o.file);
     if (format == Format::Unknown)
@@ -173,9 +283,32 @@ int RunMap(const MapOptions& o, const std::vector<std::string>& arguments) {
             return Fail(kExitUsage, shown + "ci vuole una data che esiste, dal " + sun::IsoDateText(sun::kFirstDate) +
                                         " al " + sun::IsoDateText(sun::kLastDate));
     }
+    if (o.log) {
+        if (const std::string problem = homeProblem(o); !problem.empty())
+            return Fail(kExitUsage, ShownAsTyped(problem));
+        int refused = kExitRefused;
+        const std::optional<azmap::LogLayer> layer = readLog(o, refused);
+        if (!layer)
+            return refused;
+        const std::string band = bandOf(o);
+        if (!band.empty() && layer->count(band) == 0) {
+            std::string present;
+            for (const std::string& b : layer->log().bands)
+                present += (present.empty() ? "" : ", ") + b;
+            return Fail(kExitRefused, "--band " + Printable(*o.band) + ": nessun QSO su quella banda (" +
+                                          (present.empty() ? std::string("il log non ne dice nessuna") : "ci sono: " + present) + ")");
+        }
+        request.home = layer->home();
+        request.homeText = layer->log().home;
+        request.title = o.title ? *o.title : DefaultLogMapTitle(logName(*o.log), *layer, band);
+        azmap::MapScene scene = azmap::BuildScene(request);
+        azmap::AddLog(scene, *layer, request, band);
+        return writeMap(scene, o.file, format) ? kExitOk : kExitRefused;
+    }
     for (const std::string& text : arguments)
         if (const LocatorParse parse = ParseLocator(text); !parse)
             return Fail(kExitRefused, Printable(text) + ": " + LocatorErrorText(parse.error));
+    const std::string& home = arguments[0];
     const auto point = [&](const std::string& text) {
         return o.strict ? ToGeoPoint(ParseLocator(text).square->centre) : DecodeAsTheWindow(text);
     };

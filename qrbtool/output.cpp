@@ -183,6 +183,7 @@ const char kSynopsis[] =
     "     velmora-qrb --rotctld HOST[:PORTA] --stop | --park\n"
     "     velmora-qrb --map FILE.png|FILE.svg [--size N] [--radius KM] [--time ISTANTE] HOME [DX]\n"
     "     velmora-qrb --map FILE [--strict] [--title TESTO] HOME [DX...]\n"
+    "     velmora-qrb --map FILE [...] --edi|--adif LOG [--band BANDA] [--home HOME]\n"
     "     velmora-qrb --sun [--date AAAA-MM-GG] [--tsv | --json] HOME [DX]\n"
     "     velmora-qrb --call [--cty FILE] [--tsv | --json] HOME [CALL...]\n";
 

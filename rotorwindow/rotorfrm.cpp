@@ -345,6 +345,8 @@ void RotoreFrm::turnTo(bool longPath) {
         turnToHeading(rotator::AimBearing(*shortPath_, longPath, 0));
 }
 
+void RotoreFrm::turnToBearing(double azimuthDeg) { turnToHeading(azimuthDeg); }
+
 void RotoreFrm::VaiA_Enter() {
     if (state_ != State::Open)
         return;

@@ -40,6 +40,15 @@ public:
     /// locators as typed, name the pair in the bearings' line when given.
     void setPair(const std::optional<PairResults>& pair, const QString& home = {}, const QString& dx = {});
 
+    /// Whether it is connected to rotctld.
+    bool isConnected() const { return state_ == State::Open; }
+
+public slots:
+    /// Turns the antenna to point at a bearing, degrees clockwise from north, as the turn
+    /// buttons and "Vai a" turn it: the rotator is sent the bearing plus the offset, and
+    /// the compass shows the bearing. Nothing unless connected.
+    void turnToBearing(double azimuthDeg);
+
 signals:
     /// Where the antenna points at each polled position: the heading, the rotator's reading
     /// less the offset, degrees clockwise from north in [0, 360). The needle, the position

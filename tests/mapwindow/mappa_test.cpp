@@ -1,5 +1,6 @@
 // The map window as a user meets it: opened from the menu, following the computations,
-// a click on the map choosing the DX, zoom, the beam, the night, saving, and what it keeps.
+// clicks on the map (a mark, the DX, the antenna), zoom, the beam, the night, saving, what
+// it keeps, and a whole log drawn on it.
 #include <QCheckBox>
 #include <QDir>
 #include <QComboBox>
@@ -8,6 +9,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QSpinBox>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -39,7 +41,9 @@ private slots:
     void init();
     void cleanup();
     void opensFromTheMenuAndFollows();
-    void clickOnTheMapChoosesTheDx();
+    void clicksThatMeanIt();
+    void readoutToAPixel();
+    void logOnTheMap();
     void zoomStaysWithinItsBounds();
     void beamWedge();
     void nightFollowsTheBoxAndTheClock();
@@ -52,6 +56,13 @@ private:
     MapCanvas* canvas(MappaFrm* map) { return Control<MapCanvas>(map, "MapArea"); }
     // the pixel of the canvas where a locator's centre is drawn
     QPoint pixelOf(MappaFrm* map, const char* locator);
+    // the pointer to a pixel of the canvas, through the map's own window: on offscreen a
+    // move by the cursor's position would go to whichever window was made first there
+    void moveTo(MappaFrm* map, QPoint at) { QTest::mouseMove(map->windowHandle(), canvas(map)->mapTo(map, at)); }
+    // the map's right-button menu at a pixel: its entries, and the one chosen (if any)
+    QStringList menuAt(MappaFrm* map, QPoint at, const QString& choose);
+    // "Apri log..." with a path typed in its dialog; the box that follows, if asked for
+    void openThroughDialog(MappaFrm* map, const QString& path, std::unique_ptr<ModalWatcher>* box = nullptr);
 
     QTemporaryDir settingsDir_;
     Form1* form_ = nullptr;
@@ -129,7 +140,25 @@ void MappaTest::opensFromTheMenuAndFollows() {
     QCOMPARE(form_->findChildren<MappaFrm*>().size(), 1);
 }
 
-void MappaTest::clickOnTheMapChoosesTheDx() {
+QStringList MappaTest::menuAt(MappaFrm* map, QPoint at, const QString& choose) {
+    QStringList entries;
+    QTimer::singleShot(0, map, [&] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (!menu)
+            return;
+        for (QAction* a : menu->actions()) {
+            entries << a->text();
+            if (a->text() == choose)
+                menu->setActiveAction(a);
+        }
+        QTest::keyClick(menu, choose.isEmpty() ? Qt::Key_Escape : Qt::Key_Return);
+    });
+    QContextMenuEvent event(QContextMenuEvent::Mouse, at, canvas(map)->mapToGlobal(at));
+    QApplication::sendEvent(canvas(map), &event);
+    return entries;
+}
+
+void MappaTest::clicksThatMeanIt() {
     QTest::mouseClick(Control<QCheckBox>(form_, "OnTopChk"), Qt::LeftButton);  // kept on top
     QCOMPARE(form_->onTopFlag(), -1);
     form_->typeAndCompute("JN61FV", "FN31PR");
@@ -142,14 +171,35 @@ void MappaTest::clickOnTheMapChoosesTheDx() {
 
     const char* target = "JN62KD";
     const QPoint at = pixelOf(map, target);
-    // to the map's own window: on offscreen a move by the cursor's position would go to
-    // whichever window was made first there
-    QTest::mouseMove(map->windowHandle(), canvas(map)->mapTo(map, at));
+    moveTo(map, at);
     QTRY_VERIFY2(Control<QLabel>(map, "Readout")->text().startsWith(QLatin1String(target)),
                  qPrintable(Control<QLabel>(map, "Readout")->text()));
     QVERIFY(Control<QLabel>(map, "Readout")->text().contains(QStringLiteral(" km")));
 
+    // a click that only brings the map forward changes nothing
+    form_->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(form_));
     QTest::mouseClick(canvas(map), Qt::LeftButton, {}, at);
+    QVERIFY(!canvas(map)->mark());
+    QVERIFY(Control<QLabel>(map, "Punto")->text().isEmpty());
+    QCOMPARE(Control<QLineEdit>(form_, "DxLocator")->text(), QLatin1String("FN31PR"));
+
+    // with the map in front, a click marks the place and tells it, the DX stays
+    map->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(map));
+    QApplication::processEvents();  // the activation reaches the map's controls
+    moveTo(map, at + QPoint(30, 20));
+    moveTo(map, at);
+    QTest::mouseClick(canvas(map), Qt::LeftButton, {}, at);
+    QVERIFY(canvas(map)->mark());
+    const QString marked = Control<QLabel>(map, "Punto")->text();
+    QVERIFY2(marked.startsWith(QStringLiteral("Punto: ") + QLatin1String(target)) && marked.contains(QStringLiteral(" km")) &&
+                 marked.endsWith(QStringLiteral("\u00b0")),
+             qPrintable(marked));
+    QCOMPARE(Control<QLineEdit>(form_, "DxLocator")->text(), QLatin1String("FN31PR"));
+
+    // a double-click makes it the DX
+    QTest::mouseDClick(canvas(map), Qt::LeftButton, {}, at);
     QCOMPARE(Control<QLineEdit>(form_, "DxLocator")->text(), QLatin1String(target));
     // computed as typing it and pressing Enter would
     const QrbResult qrb = ComputeQrb(DecodeLocator("JN61FV"), DecodeLocator(target));
@@ -158,6 +208,63 @@ void MappaTest::clickOnTheMapChoosesTheDx() {
     QCOMPARE(form_->lastPair()->dx.lat, DecodeLocator(target).lat);
     QCOMPARE(QString::fromStdString(canvas(map)->request()->dxText), QLatin1String(target));
     QVERIFY(map->isVisible());
+
+    // the right button: "Usa come DX"; the antenna only while "Rotore" is connected
+    const char* other = "JN61HX";
+    const QStringList entries = menuAt(map, pixelOf(map, other), QStringLiteral("Usa come DX"));
+    QCOMPARE(entries, QStringList{QStringLiteral("Usa come DX")});
+    QCOMPARE(Control<QLineEdit>(form_, "DxLocator")->text(), QLatin1String(other));
+    QSignalSpy turned(map, &MappaFrm::antennaTurnRequested);
+    map->setRotorConnected(true);
+    const QPoint east = canvas(map)->rect().center() + QPoint(100, 0);  // due east of home
+    QCOMPARE(menuAt(map, east, QStringLiteral("Gira l'antenna qui")),
+             (QStringList{QStringLiteral("Usa come DX"), QStringLiteral("Gira l'antenna qui")}));
+    QCOMPARE(turned.size(), 1);
+    const azmap::MapPoint km = canvas(map)->frame().toKm({double(east.x()), double(east.y())});
+    QCOMPARE(turned.front().front().toDouble(), std::fmod(std::atan2(km.x, km.y) * 180 / M_PI + 360, 360));
+    QCOMPARE(Control<QLineEdit>(form_, "DxLocator")->text(), QLatin1String(other));  // the DX as it was
+}
+
+// The readout says no more than a pixel of the zoom can: the distance rounded to 1, 2 or 5
+// times a power of ten no smaller than a pixel, the locator as long as a pixel resolves.
+void MappaTest::readoutToAPixel() {
+    form_->typeAndCompute("JN61FV", "FN31PR");
+    MappaFrm* map = openMap();
+    QVERIFY(map);
+    map->resize(640, 700);
+    QTRY_COMPARE(canvas(map)->width(), 632);
+    struct Case {
+        const char* name;
+        double radiusKm;
+        int locatorLength;
+    };
+    const Case cases[] = {
+        {"whole Earth", azmap::kRimKm, 4},  // some 70 km a pixel: squares of 111 km, not subsquares
+        {"closest", azmap::kMinRadiusKm, 6},
+    };
+    for (const Case& c : cases) {
+        map->setRadiusKm(c.radiusKm);
+        QVERIFY(Control<QLabel>(map, "Readout")->text().isEmpty());  // what it said was for the old zoom
+        const QPoint at = canvas(map)->rect().center() + QPoint(37, -61 + 10 * int(&c - cases));
+        moveTo(map, at);
+        const QString shown = Control<QLabel>(map, "Readout")->text();
+        const azmap::MapFrame frame = canvas(map)->frame();
+        const double kmPerPx = frame.radiusKm() / frame.radiusPx();
+        const QStringList parts = shown.split(QStringLiteral("   "));
+        QVERIFY2(parts.size() == 3 && parts[0].size() == c.locatorLength,
+                 qPrintable(QString(c.name) + ": " + shown + QStringLiteral(", %1 km a pixel").arg(kmPerPx)));
+        // the number, in steps of the rounding
+        const double km = QString(parts[1]).remove(QStringLiteral(" km")).remove('.').replace(',', '.').toDouble();
+        double step = std::pow(10, std::floor(std::log10(kmPerPx)));
+        for (double m : {1.0, 2.0, 5.0, 10.0})
+            if (m * step >= kmPerPx) {
+                step *= m;
+                break;
+            }
+        QVERIFY2(std::abs(km / step - std::round(km / step)) < 1e-6, qPrintable(QString(c.name) + ": " + shown));
+        const azmap::MapPoint place = frame.toKm({double(at.x()), double(at.y())});
+        QVERIFY2(std::abs(km - std::hypot(place.x, place.y)) <= step / 2 + 1e-9, qPrintable(QString(c.name) + ": " + shown));
+    }
 }
 
 void MappaTest::zoomStaysWithinItsBounds() {
@@ -364,6 +471,124 @@ void MappaTest::savesPngAndSvg() {
     QCOMPARE(box->box().text, QStringLiteral("Non \u00e8 stato possibile scrivere il file:\n") +
                                   QDir::toNativeSeparators(missing) + QStringLiteral(": file inesistente"));
     QCOMPARE(box->box().icon, QMessageBox::Critical);
+}
+
+void MappaTest::openThroughDialog(MappaFrm* map, const QString& path, std::unique_ptr<ModalWatcher>* box) {
+    ModalWatcher dialog([&](QWidget* d) {
+        auto* name = d->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        QVERIFY(name);
+        name->setFocus();  // where Enter then opens
+        QTest::keyClicks(name, path);
+        if (box)
+            *box = std::make_unique<ModalWatcher>();  // the next one, after the dialog
+    });
+    QTest::mouseClick(Control<QPushButton>(map, "ApriLogCmd"), Qt::LeftButton);
+    QVERIFY(dialog.seen());
+    QApplication::processEvents();  // the legend laid out, and the map with it
+}
+
+void MappaTest::logOnTheMap() {
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const auto write = [&](const char* name, const QByteArray& bytes) {
+        QFile f(dir.filePath(QString::fromLatin1(name)));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    };
+    // a contest log: one QSO marked D, one without a locator
+    write("gara.edi", "[REG1TEST;1]\r\nTName=Prova\r\nPCall=IQ0RM\r\nPWWLo=JN63GN\r\nPBand=144 MHz\r\n"
+                      "[QSORecords;4]\r\n"
+                      "260502;1402;I4XCC;1;59;001;59;101;;JN54MK;0;;N;N;\r\n"
+                      "260502;1405;OE3XUA;1;59;002;59;102;;JN88EF;0;;N;N;\r\n"
+                      "260502;1409;I4XCC;1;59;003;59;103;;JN54MK;0;;N;N;D\r\n"
+                      "260502;1413;IZ3QFG;1;59;004;59;104;;;0;;N;N;\r\n");
+    // a logbook of two bands, its records agreeing on MY_GRIDSQUARE; and one without it
+    write("libro.adi", "<ADIF_VER:5>3.1.4<EOH>\n"
+                       "<CALL:6>DL1ABC<QSO_DATE:8>20260607<TIME_ON:4>0812<BAND:2>2m<GRIDSQUARE:6>JO62QM<MY_GRIDSQUARE:6>JO31NF<EOR>\n"
+                       "<CALL:6>ON4AVJ<QSO_DATE:8>20260607<TIME_ON:4>0833<BAND:4>70cm<GRIDSQUARE:6>JO20KX<MY_GRIDSQUARE:6>JO31NF<EOR>\n"
+                       "<CALL:5>G4DEZ<QSO_DATE:8>20260607<TIME_ON:4>0851<BAND:2>2M<GRIDSQUARE:4>IO91<MY_GRIDSQUARE:6>jo31nf<EOR>\n");
+    write("senzacasa.adi", "<CALL:3>K1A<GRIDSQUARE:4>FN31<EOR>\n");
+    write("rotto.edi", "questo non \xc3\xa8 un log\n");
+
+    form_->typeAndCompute("JN61FV", "FN31PR");
+    MappaFrm* map = openMap();
+    QVERIFY(map);
+    map->setRadiusKm(azmap::kRimKm);
+    auto* legend = Control<QLabel>(map, "Legenda");
+    auto* bands = Control<QComboBox>(map, "BandaCmb");
+    QVERIFY(!legend->isVisible() && !bands->isVisible());
+    QVERIFY(!Control<QPushButton>(map, "ChiudiLogCmd")->isEnabled());
+
+    // the contest log: centred on its PWWLo, what is drawn and what is not in the legend
+    openThroughDialog(map, dir.filePath("gara.edi"));
+    QVERIFY(canvas(map)->log());
+    QCOMPARE(QString::fromStdString(canvas(map)->request()->homeText), QStringLiteral("JN63GN"));
+    QVERIFY2(legend->isVisible() && legend->text().startsWith(QStringLiteral("gara.edi: 2 QSO disegnati; non disegnati "
+                                                                           "1 doppio, 1 senza locator\nQuadrati: 2   ODX: "
+                                                                           "OE3XUA JN88EF,")),
+             qPrintable(legend->text()));
+    QVERIFY(legend->text().endsWith(QStringLiteral("Casa: JN63GN (dal log)")));
+    QVERIFY(!bands->isVisible());  // one band to a contest log
+    azmap::MapScene scene = canvas(map)->scene(canvas(map)->width(), canvas(map)->height());
+    QVERIFY(scene.log);
+    QCOMPARE(scene.log->qsos.size(), 2u);
+    QVERIFY(scene.log->qsos.back().odx);
+
+    // hovering a QSO names it; a double-click on it makes its locator the DX
+    const QPoint qso = pixelOf(map, "JN54MK");
+    moveTo(map, qso + QPoint(2, -1));  // near enough to the mark
+    QTRY_VERIFY2(Control<QLabel>(map, "Readout")->text().startsWith(QStringLiteral("I4XCC JN54MK   ")),
+                 qPrintable(Control<QLabel>(map, "Readout")->text()));
+    QVERIFY(Control<QLabel>(map, "Readout")->text().endsWith(QStringLiteral("2026-05-02 14:02 UTC")));
+    QTest::mouseDClick(canvas(map), Qt::LeftButton, {}, qso + QPoint(2, -1));
+    QCOMPARE(Control<QLineEdit>(form_, "DxLocator")->text(), QStringLiteral("JN54MK"));
+    QCOMPARE(form_->lastPair()->dx.lat, DecodeLocator("JN54MK").lat);
+    // the log stays with a new computation, and so does its home
+    QVERIFY(canvas(map)->log());
+    QCOMPARE(QString::fromStdString(canvas(map)->request()->homeText), QStringLiteral("JN63GN"));
+
+    // a log that cannot be read is refused in a box, and the one shown stays
+    std::unique_ptr<ModalWatcher> box;
+    openThroughDialog(map, dir.filePath("rotto.edi"), &box);
+    QVERIFY(box && box->seen());
+    QVERIFY2(box->box().text.startsWith(QStringLiteral("Non \u00e8 stato possibile aprire il log:\n")) &&
+                 box->box().text.contains(QStringLiteral("non \u00e8 un file ADIF")),
+             qPrintable(box->box().text));
+    QVERIFY(legend->text().startsWith(QStringLiteral("gara.edi")));
+    const QString missing = dir.filePath("nessuno.edi");
+    QCOMPARE(map->openLog(missing), missing + QStringLiteral(": file inesistente"));
+
+    // the logbook replaces it; its bands, "tutte" first
+    openThroughDialog(map, dir.filePath("libro.adi"));
+    QCOMPARE(QString::fromStdString(canvas(map)->request()->homeText), QStringLiteral("JO31NF"));
+    QVERIFY(bands->isVisible());
+    QStringList items;
+    for (int i = 0; i < bands->count(); ++i)
+        items << bands->itemText(i);
+    QCOMPARE(items, (QStringList{QStringLiteral("tutte"), QStringLiteral("2m"), QStringLiteral("70cm")}));
+    QVERIFY2(legend->text().startsWith(QStringLiteral("libro.adi: 3 QSO disegnati\n")), qPrintable(legend->text()));
+    // a band by the keyboard: its QSOs alone, on the map and in the legend
+    bands->setFocus();
+    QTest::keyClick(bands, Qt::Key_Down);
+    QCOMPARE(canvas(map)->band(), std::string("2m"));
+    QVERIFY2(legend->text().startsWith(QStringLiteral("libro.adi: 2 QSO disegnati\nQuadrati: 2   ODX: G4DEZ IO91,")),
+             qPrintable(legend->text()));
+    scene = canvas(map)->scene(canvas(map)->width(), canvas(map)->height());
+    QCOMPARE(scene.log->qsos.size(), 2u);
+
+    // a log whose records name no home is drawn from the main window's, and says so
+    openThroughDialog(map, dir.filePath("senzacasa.adi"));
+    QCOMPARE(QString::fromStdString(canvas(map)->request()->homeText), QStringLiteral("JN61FV"));
+    QVERIFY2(legend->text().endsWith(QStringLiteral("(della finestra principale: i record non hanno MY_GRIDSQUARE)")),
+             qPrintable(legend->text()));
+    QVERIFY(!bands->isVisible());
+
+    // "Chiudi log": the main window's stations again
+    QTest::mouseClick(Control<QPushButton>(map, "ChiudiLogCmd"), Qt::LeftButton);
+    QVERIFY(!canvas(map)->log());
+    QVERIFY(!legend->isVisible());
+    QCOMPARE(QString::fromStdString(canvas(map)->request()->homeText), QStringLiteral("JN61FV"));
+    QVERIFY(!canvas(map)->scene(400, 400).log);
 }
 
 void MappaTest::keepsSizeAndZoom() {

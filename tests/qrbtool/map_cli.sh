@@ -4,7 +4,11 @@
 set -uo pipefail
 qrb=$1
 work=$2
+data=$(cd "$(dirname "$0")/data" && pwd)
 rm -rf "$work" && mkdir -p "$work/folder.png" || exit 1
+# logs without a home of their own, and one of a row that fails
+grep -v '^PWWLo=' "$data/contest.edi" >"$work/nohome.edi"
+printf '<CALL:3>K1A<GRIDSQUARE:4>FN31<EOR>\n' >"$work/nohome.adi"
 failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 
@@ -40,7 +44,7 @@ hour 24|--map "$work/a.svg" --time 2027-01-04T24:00Z JN61FV|2|ci vuole l'ora UTC
 not now|--map "$work/a.svg" --time NOW JN61FV|2|--time NOW: ci vuole
 no such day|--map "$work/a.svg" --time 2027-02-29T12:00Z JN61FV|2|--time 2027-02-29T12:00Z: ci vuole una data che esiste, dal 1800-01-01 al 2200-12-31
 beyond the Sun's dates|--map "$work/a.svg" --time 2201-01-01T00:00Z JN61FV|2|dal 1800-01-01 al 2200-12-31
-time without map|--time now JN61FV FN31PR|2|--size, --radius, --time e --title vanno con --map
+time without map|--time now JN61FV FN31PR|2|--size, --radius, --time, --band e --title vanno con --map
 no home|--map "$work/a.svg"|2|vuole il locator HOME
 several DX|--map "$work/d.svg" JN61FV FN31PR IO91WM QF56OD|0|-
 the antipode|--map "$work/p.svg" JN61FV AE68FC|0|-
@@ -48,11 +52,29 @@ strict, a title|--map "$work/s.svg" --strict --title "Contest & co" JN61 JN45|0|
 no title|--map "$work/t.svg" --title "" JN61FV FN31PR|0|-
 strict refuses what it refuses alone|--map "$work/a.svg" --strict JN6IFV|1|JN6IFV: Posizione 4
 title without map|--title x JN61FV FN31PR|2|--title vanno con --map
-size without map|--size 300 JN61FV FN31PR|2|--size, --radius, --time e --title vanno con --map
+size without map|--size 300 JN61FV FN31PR|2|--size, --radius, --time, --band e --title vanno con --map
 map and a batch option|--map "$work/a.svg" --tsv JN61FV|2|con --map vanno solo
-map and edi|--edi x.edi --map "$work/a.svg" JN61FV|2|--map non va con --edi o --adif
 size twice|--map "$work/a.svg" --size 300 --size=400 JN61FV|2|--size dato due volte: 400 è il secondo
 radius twice|--map "$work/a.svg" --radius 1500 --radius 2000 JN61FV|2|--radius dato due volte: 2000 è il secondo
+map of a log and a locator|--edi x.edi --map "$work/a.svg" JN61FV|2|centrata sulla casa del log: JN61FV è di troppo
+a log, the map first|--map "$work/edi.svg" --edi "$data/contest.edi"|0|non disegnati 1 doppio, 1 ripetuto senza D, 1 senza locator, 1 con un locator non valido
+a log, the map after it, png|--adif "$data/field_day.adi" --map "$work/adif.png" --size 400|0|record 12, riga 17: GRIDSQUARE JN4: servono 4, 6 o 8 caratteri
+a band|--map "$work/band.svg" --adif "$data/field_day.adi" --band 70cm|0|non disegnati
+a band not in the log|--map "$work/a.svg" --adif "$data/field_day.adi" --band 6m|1|--band 6m: nessun QSO su quella banda (ci sono: 2m, 70cm, 23cm)
+a band of a contest log|--map "$work/a.svg" --edi "$data/contest.edi" --band 2m|2|--band va con --adif
+a band without a log|--map "$work/a.svg" --band 2m JN61FV|2|--band va con --edi o --adif
+two logs|--map "$work/a.svg" --edi "$data/contest.edi" --adif "$data/field_day.adi"|2|--adif non va con
+a log that is not there|--map "$work/a.svg" --edi "$work/missing.edi"|1|missing.edi: file inesistente
+not REG1TEST|--map "$work/a.svg" --edi "$data/field_day.adi"|2|non è un log REG1TEST
+not ADIF|--map "$work/a.svg" --adif "$work/nohome.edi"|2|nohome.edi: è un log REG1TEST (EDI), non ADIF
+no PWWLo|--map "$work/a.svg" --edi "$work/nohome.edi"|1|nohome.edi: manca PWWLo, il locator di casa: indicalo con --home
+no PWWLo, but --home|--map "$work/nohome.svg" --edi "$work/nohome.edi" --home JN63GN|0|non disegnati
+a short --home for REG1TEST|--map "$work/a.svg" --edi "$work/nohome.edi" --home JN63|2|--home JN63: per un log REG1TEST serve un locator di 6 caratteri
+no MY_GRIDSQUARE|--map "$work/a.svg" --adif "$work/nohome.adi"|1|nohome.adi: manca il locator di casa: i record non hanno MY_GRIDSQUARE: indicalo con --home
+no MY_GRIDSQUARE, but --home|--map "$work/nohome2.svg" --adif "$work/nohome.adi" --home JN61|0|-
+a log and several DX|--map "$work/a.svg" --adif "$data/field_day.adi" JN61FV FN31PR|2|centrata sulla casa del log: JN61FV è di troppo
+a log and strict|--map "$work/a.svg" --strict --edi "$data/contest.edi"|2|--strict non va con un log
+a log, its own title|--map "$work/title.svg" --adif "$data/field_day.adi" --band 2m --title "Field day"|0|non disegnati
 not a locator|--map "$work/a.svg" JN6 FN31PR|1|JN6: Posizione 4: ci vuole una cifra da 0 a 9
 no such folder|--map "$work/no/such/a.svg" JN61FV|1|no/such/a.svg: file inesistente
 png, no such folder|--map "$work/no/such/a.png" JN61FV|1|no/such/a.png: file inesistente
@@ -60,7 +82,7 @@ a folder by the name|--map "$work/folder.png" JN61FV|1|folder.png: è una cartel
 ROWS
 # the maps written, and nothing else: no temporary file, no folder of a failed write
 left=$(ls -A "$work" | tr '\n' ' ')
-[[ $left == "a.svg b.PNG c.svg d.svg err folder.png home.svg n.png n.svg out p.svg s.svg t.svg " ]] || fail "left in the folder: $left"
+[[ $left == "a.svg adif.png b.PNG band.svg c.svg d.svg edi.svg err folder.png home.svg n.png n.svg nohome.adi nohome.edi nohome.svg nohome2.svg out p.svg s.svg t.svg title.svg " ]] || fail "left in the folder: $left"
 
 # A write that fails leaves the old map as it was, and nothing of its own; a name is the
 # bytes typed, in whatever encoding.
@@ -91,7 +113,7 @@ left=$(cd "$faults" && ls -A . $'cartella\xff' | tr '\n' ' ')
 
 head -c 5 "$work/a.svg" | grep -q '<?xml' || fail "a.svg is no XML document"
 if command -v xmllint >/dev/null; then
-    xmllint --noout "$work/a.svg" "$work/c.svg" "$work/d.svg" "$work/p.svg" "$work/s.svg" || fail "the SVG is not well-formed"
+    xmllint --noout "$work/a.svg" "$work/c.svg" "$work/d.svg" "$work/p.svg" "$work/s.svg" "$work/edi.svg" || fail "the SVG is not well-formed"
 fi
 if command -v identify >/dev/null; then
     [[ $(identify -format '%m %wx%h' "$work/b.PNG") == "PNG 300x300" ]] || fail "b.PNG is not a 300x300 PNG"
@@ -109,6 +131,10 @@ grep -q '>Contest &amp; co</text>' "$work/s.svg" || fail "s.svg has not its own 
 grep -q '>JN61FV → AE68FC: 20016 km, antipodo: ogni direzione</text>' "$work/p.svg" ||
     fail "p.svg does not say that every bearing leads to the antipode"
 grep -q '→' "$work/t.svg" && fail "t.svg has a title though --title gave none"
+# a log's map: the log's name, home and ODX, as the ODX's label names it; --title's own
+grep -q '>contest.edi: JN63GN, ODX G4CCH 1314 km</text>' "$work/edi.svg" || fail "edi.svg has not the log's title"
+grep -q '>field_day.adi (70cm): JO31NF, ODX ' "$work/band.svg" || fail "band.svg has not the band in its title"
+grep -q '>Field day</text>' "$work/title.svg" || fail "title.svg has not its own title"
 # the night for other programs to find; none without --time
 for class in night twilight sun; do
     grep -q "class=\"$class\"" "$work/n.svg" || fail "no class=\"$class\" in n.svg"

@@ -29,14 +29,16 @@ std::string file(const char* name) { return name; }
 
 TEST(MapWithoutQt, WritesSvgOnly) {
     EXPECT_FALSE(velmora::qrbtool::MapWritesPng());
-    MapOptions svg{file("svg-only.svg"), std::nullopt, std::nullopt, std::nullopt, std::nullopt, false};
+    MapOptions svg;
+    svg.file = file("svg-only.svg");
     EXPECT_EQ(velmora::qrbtool::RunMap(svg, {"JN61FV", "FN31PR"}), 0);
     std::ifstream in(svg.file);
     std::stringstream text;
     text << in.rdbuf();
     EXPECT_NE(text.str().find("FN31PR</text>"), std::string::npos);
 
-    MapOptions png{file("svg-only.png"), std::nullopt, std::nullopt, std::nullopt, std::nullopt, false};
+    MapOptions png;
+    png.file = file("svg-only.png");
     ::testing::internal::CaptureStderr();
     EXPECT_EQ(velmora::qrbtool::RunMap(png, {"JN61FV"}), 2);
     EXPECT_NE(::testing::internal::GetCapturedStderr().find("senza Qt e scrive solo SVG"), std::string::npos);
@@ -48,7 +50,10 @@ TEST(MapWithoutQt, WritesSvgOnly) {
 TEST(MapWithoutQt, StrictDrawsTheSquaresAtTheirCentres) {
     azmap::Px window{}, centre{};
     for (const bool strict : {false, true}) {
-        MapOptions o{file("strict.svg"), std::string("600"), std::string("600"), std::nullopt, std::nullopt, strict};
+        MapOptions o;
+        o.file = file("strict.svg");
+        o.size = o.radius = "600";
+        o.strict = strict;
         ASSERT_EQ(qrbtool::RunMap(o, {"JN61", "JN45"}), 0);
         const std::string svg = contents(o.file);
         const auto point = [&](const char* text) {

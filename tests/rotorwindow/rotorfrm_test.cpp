@@ -3,7 +3,10 @@
 // off, with the main window that opens it.
 #include <QAction>
 #include <QDoubleSpinBox>
+#include <QContextMenuEvent>
 #include <QLabel>
+#include <QMenu>
+#include <QTimer>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -128,6 +131,7 @@ private slots:
     void movesWhatTheOldSpellingKept();
     void theMainWindowOpensOneOwnedWindowAndNeverTurns();
     void theMapDrawsTheBeamWhileConnected();
+    void theMapsMenuTurnsTheAntenna();
     void theAntennasHeadingIsTheReadingLessTheOffset();
     void aDroppedConnectionKeepsTheFocusAndTheLastPosition();
     void scollegaRightAfterCollegaHolds();
@@ -446,6 +450,67 @@ void RotoreFrmTest::theMapDrawsTheBeamWhileConnected() {
     QTRY_VERIFY_WITH_TIMEOUT(!canvas->scene(400, 400).beam.empty(), kAnswerMs);
     click(w, "Scollega");
     QTRY_VERIFY_WITH_TIMEOUT(canvas->scene(400, 400).beam.empty(), kAnswerMs);
+    form.close();
+    QCOMPARE(fixture_.programEnds, 1);
+}
+
+void RotoreFrmTest::theMapsMenuTurnsTheAntenna() {
+    Follower rotator;
+    fixture_.reset();
+    Form1 form(fixture_.platform);
+    form.show();
+    form.typeAndCompute(QStringLiteral("JN61FV"), QStringLiteral("FN31PR"));
+    // connected before the map is opened: the map knows it all the same
+    Control<QAction>(&form, "mnuRotore")->trigger();
+    auto* w = form.findChild<RotoreFrm*>(QStringLiteral("RotoreFrm"));
+    QVERIFY(w);
+    // the turn is to the bearing clicked: the rotator is sent it plus the offset
+    auto* offset = Control<QDoubleSpinBox>(w, "Offset");
+    offset->setFocus();
+    QTest::keyClick(offset, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(offset, QStringLiteral("10"));
+    typeAddress(w, local(rotator.server().port()));
+    click(w, "Collega");
+    QTRY_VERIFY_WITH_TIMEOUT(status(w).startsWith(QStringLiteral("Collegato")), kAnswerMs);
+    Control<QAction>(&form, "mnuMappa")->trigger();
+    auto* map = form.findChild<MappaFrm*>();
+    QVERIFY(map);
+    QVERIFY(QTest::qWaitForWindowExposed(map));
+    auto* canvas = Control<MapCanvas>(map, "MapArea");
+    const auto menuAt = [&](QPoint at, const QString& choose) {
+        QStringList entries;
+        QTimer::singleShot(0, map, [&] {
+            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            if (!menu)
+                return;
+            for (QAction* a : menu->actions()) {
+                entries << a->text();
+                if (a->text() == choose)
+                    menu->setActiveAction(a);
+            }
+            QTest::keyClick(menu, choose.isEmpty() ? Qt::Key_Escape : Qt::Key_Return);
+        });
+        QContextMenuEvent event(QContextMenuEvent::Mouse, at, canvas->mapToGlobal(at));
+        QApplication::sendEvent(canvas, &event);
+        return entries;
+    };
+    // east of home, within the disc however small the window, on the map's right-button menu
+    const azmap::MapFrame frame = canvas->frame();
+    const QPoint east(qRound(frame.centre().x + 0.7 * frame.radiusPx()), qRound(frame.centre().y));
+    QCOMPARE(menuAt(east, QStringLiteral("Gira l'antenna qui")),
+             (QStringList{QStringLiteral("Usa come DX"), QStringLiteral("Gira l'antenna qui")}));
+    const azmap::MapPoint km = canvas->frame().toKm({double(east.x()), double(east.y())});
+    const double bearing = std::atan2(km.x, km.y) * 180 / M_PI;
+    const std::string sent = "+P " + QString::number(bearing + 10, 'f', 1).toStdString() + " 0";
+    QTRY_COMPARE_WITH_TIMEOUT(status(w), QStringLiteral("Arrivato: %1\u00b0").arg(bearing, 0, 'f', 1).replace('.', ','),
+                              kAnswerMs);
+    const std::vector<std::string> received = rotator.server().received();
+    QVERIFY2(std::find(received.begin(), received.end(), sent) != received.end(), sent.c_str());
+
+    // once the connection ends, the menu has no turn in it
+    click(w, "Scollega");
+    QTRY_VERIFY_WITH_TIMEOUT(!w->isConnected(), kAnswerMs);
+    QCOMPARE(menuAt(east, QString()), QStringList{QStringLiteral("Usa come DX")});
     form.close();
     QCOMPARE(fixture_.programEnds, 1);
 }
