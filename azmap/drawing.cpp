@@ -18,7 +18,6 @@ double widthOf(const std::string& text, const LabelLook& look) { return TextWidt
 
 // How much bigger than the default picture's the text and lines of a picture are: never
 // smaller than on a window's map, and in proportion beyond, so that a print reads alike.
-double pictureScale(int width, int height) { return std::max(1.0, std::min(width, height) / double(kDefaultSidePx)); }
 
 // A DX this close to the antipode has no bearing worth drawing: every direction leads there.
 constexpr double kAntipodeKm = 2;
@@ -80,7 +79,7 @@ public:
         s_.height = request_.height;
         s_.centre = frame_.centre();
         s_.radiusPx = frame_.radiusPx();
-        s_.style = ScaledStyle(pictureScale(request_.width, request_.height));
+        s_.style = ScaledStyle(PictureScale(request_.width, request_.height));
         landRings();
         borders();
         night();
@@ -528,6 +527,8 @@ bool AtTheAntipode(GeoPoint home, GeoPoint dx) {
     const MapPoint at = Projection(home).forward(dx);
     return std::hypot(at.x, at.y) >= kRimKm - kAntipodeKm;
 }
+
+double PictureScale(int width, int height) { return std::max(1.0, std::min(width, height) / double(kDefaultSidePx)); }
 
 MapStyle ScaledStyle(double k) {
     MapStyle st;

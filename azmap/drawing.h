@@ -73,6 +73,10 @@ struct MapStyle {
 /// and width times factor (the markers' rims in whole pixels), the colours as they are.
 MapStyle ScaledStyle(double factor);
 
+/// The factor a picture of width x height pixels draws at: its smaller side over
+/// kDefaultSidePx, and never below 1 (a window's map is drawn at the window's size).
+double PictureScale(int width, int height);
+
 /// The faces the labels ask for, the first one there first; then any sans-serif face.
 inline constexpr const char* kLabelFaces[] = {"DejaVu Sans", "Liberation Sans", "Arial"};
 

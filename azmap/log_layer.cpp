@@ -117,8 +117,16 @@ std::optional<std::size_t> LogLayer::nearest(MapPoint place, double withinKm, st
     return best;
 }
 
+LogLook ScaledLook(double k) {
+    LogLook look;
+    for (double* size : {&look.qsoPx, &look.odxPx, &look.rimWidth, &look.odxPathWidth})
+        *size *= k;
+    return look;
+}
+
 LogMarks MarkLog(const LogLayer& layer, const MapRequest& request, std::string_view band) {
     LogMarks marks;
+    marks.look = ScaledLook(PictureScale(request.width, request.height));
     marks.titles = layer.titles();
     const MapFrame frame(request);
     const double view = frame.radiusKm();

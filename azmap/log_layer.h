@@ -29,6 +29,10 @@ struct LogLook {
     double odxPathWidth = 1.5;  ///< the ODX's path from home, in the odx colour
 };
 
+/// The look for a print factor times the size of a window's map, as ScaledStyle: every
+/// size and width times factor, the colours as they are.
+LogLook ScaledLook(double factor);
+
 /// A QSO on the map plane.
 /// place:      kilometres from home (MapPoint); its length is the distance on the map's
 ///             sphere, 0..kRimKm, its direction the bearing.

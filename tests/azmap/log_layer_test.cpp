@@ -169,3 +169,21 @@ TEST(Readout, NoFinerThanAPixel) {
 }
 
 }  // namespace
+
+// A print is the window's map grown: the log's marks with it, as the map's own markers.
+TEST(LogLayer, MarksGrowWithThePicture) {
+    const LogLayer layer = sample();
+    MapRequest r;
+    r.home = layer.home();
+    r.homeText = "JO31NF";
+    const auto lookAt = [&](int side) {
+        r.width = r.height = side;
+        return MarkLog(layer, r, "").look;
+    };
+    const LogLook window = lookAt(600), print = lookAt(8000);
+    EXPECT_EQ(window.qsoPx, LogLook{}.qsoPx);  // a window's map is never drawn smaller
+    EXPECT_DOUBLE_EQ(print.qsoPx, 8 * window.qsoPx);
+    EXPECT_DOUBLE_EQ(print.odxPx, 8 * window.odxPx);
+    EXPECT_DOUBLE_EQ(print.odxPathWidth, 8 * window.odxPathWidth);
+    EXPECT_DOUBLE_EQ(print.rimWidth, 8 * window.rimWidth);
+}
