@@ -419,7 +419,13 @@ private:
         if (antipode || d > clip_) {
             const double rim = frame_.radiusKm() / d;
             at = {dx.x * rim, dx.y * rim};
-            text += antipode ? ", antipodo: ogni direzione" : " " + ItalianNumber(std::round(d), 0) + " km";
+            if (antipode) {
+                text += ", antipodo: ogni direzione";
+            } else {
+                text += ' ';
+                text += ItalianNumber(std::round(d), 0);
+                text += " km";
+            }
         }
         const Px marker = px(at);
         if (first)

@@ -137,7 +137,11 @@ std::string SetPositionCommand(double azimuth, double elevation) {
     return command;
 }
 
-std::string ExtendedCommand(std::string_view command) { return "+" + std::string(command); }
+std::string ExtendedCommand(std::string_view command) {
+    std::string extended(1, '+');
+    extended += command;
+    return extended;
+}
 
 std::string_view ExtendedName(std::string_view command) {
     const std::string_view verb = command.substr(0, command.find_first_of(" \n"));
