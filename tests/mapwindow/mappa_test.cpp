@@ -29,6 +29,7 @@
 #include "mapwindow/mapcanvas.h"
 #include "mapwindow/mappafrm.h"
 #include "modal_watcher.h"
+#include "tool_window.h"
 #include "window_fixture.h"
 
 using namespace velmora;
@@ -60,7 +61,6 @@ private:
     // move by the cursor's position would go to whichever window was made first there
     void moveTo(MappaFrm* map, QPoint at) { QTest::mouseMove(map->windowHandle(), canvas(map)->mapTo(map, at)); }
     // the map's right-button menu at a pixel: its entries, and the one chosen (if any)
-    QStringList menuAt(MappaFrm* map, QPoint at, const QString& choose);
     // "Apri log..." with a path typed in its dialog; the box that follows, if asked for
     void openThroughDialog(MappaFrm* map, const QString& path, std::unique_ptr<ModalWatcher>* box = nullptr);
 
@@ -140,24 +140,6 @@ void MappaTest::opensFromTheMenuAndFollows() {
     QCOMPARE(form_->findChildren<MappaFrm*>().size(), 1);
 }
 
-QStringList MappaTest::menuAt(MappaFrm* map, QPoint at, const QString& choose) {
-    QStringList entries;
-    QTimer::singleShot(0, map, [&] {
-        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-        if (!menu)
-            return;
-        for (QAction* a : menu->actions()) {
-            entries << a->text();
-            if (a->text() == choose)
-                menu->setActiveAction(a);
-        }
-        QTest::keyClick(menu, choose.isEmpty() ? Qt::Key_Escape : Qt::Key_Return);
-    });
-    QContextMenuEvent event(QContextMenuEvent::Mouse, at, canvas(map)->mapToGlobal(at));
-    QApplication::sendEvent(canvas(map), &event);
-    return entries;
-}
-
 void MappaTest::clicksThatMeanIt() {
     QTest::mouseClick(Control<QCheckBox>(form_, "OnTopChk"), Qt::LeftButton);  // kept on top
     QCOMPARE(form_->onTopFlag(), -1);
@@ -211,13 +193,13 @@ void MappaTest::clicksThatMeanIt() {
 
     // the right button: "Usa come DX"; the antenna only while "Rotore" is connected
     const char* other = "JN61HX";
-    const QStringList entries = menuAt(map, pixelOf(map, other), QStringLiteral("Usa come DX"));
+    const QStringList entries = ContextMenuAt(canvas(map), pixelOf(map, other), QStringLiteral("Usa come DX"));
     QCOMPARE(entries, QStringList{QStringLiteral("Usa come DX")});
     QCOMPARE(Control<QLineEdit>(form_, "DxLocator")->text(), QLatin1String(other));
     QSignalSpy turned(map, &MappaFrm::antennaTurnRequested);
     map->setRotorConnected(true);
     const QPoint east = canvas(map)->rect().center() + QPoint(100, 0);  // due east of home
-    QCOMPARE(menuAt(map, east, QStringLiteral("Gira l'antenna qui")),
+    QCOMPARE(ContextMenuAt(canvas(map), east, QStringLiteral("Gira l'antenna qui")),
              (QStringList{QStringLiteral("Usa come DX"), QStringLiteral("Gira l'antenna qui")}));
     QCOMPARE(turned.size(), 1);
     const azmap::MapPoint km = canvas(map)->frame().toKm({double(east.x()), double(east.y())});

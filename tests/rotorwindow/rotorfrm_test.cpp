@@ -3,10 +3,7 @@
 // off, with the main window that opens it.
 #include <QAction>
 #include <QDoubleSpinBox>
-#include <QContextMenuEvent>
 #include <QLabel>
-#include <QMenu>
-#include <QTimer>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -27,6 +24,7 @@
 #include "rotator/client.h"
 #include "rotorwindow/compass.h"
 #include "rotorwindow/rotorfrm.h"
+#include "tool_window.h"
 #include "window_fixture.h"
 
 using namespace velmora;
@@ -477,27 +475,10 @@ void RotoreFrmTest::theMapsMenuTurnsTheAntenna() {
     QVERIFY(map);
     QVERIFY(QTest::qWaitForWindowExposed(map));
     auto* canvas = Control<MapCanvas>(map, "MapArea");
-    const auto menuAt = [&](QPoint at, const QString& choose) {
-        QStringList entries;
-        QTimer::singleShot(0, map, [&] {
-            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-            if (!menu)
-                return;
-            for (QAction* a : menu->actions()) {
-                entries << a->text();
-                if (a->text() == choose)
-                    menu->setActiveAction(a);
-            }
-            QTest::keyClick(menu, choose.isEmpty() ? Qt::Key_Escape : Qt::Key_Return);
-        });
-        QContextMenuEvent event(QContextMenuEvent::Mouse, at, canvas->mapToGlobal(at));
-        QApplication::sendEvent(canvas, &event);
-        return entries;
-    };
     // east of home, within the disc however small the window, on the map's right-button menu
     const azmap::MapFrame frame = canvas->frame();
     const QPoint east(qRound(frame.centre().x + 0.7 * frame.radiusPx()), qRound(frame.centre().y));
-    QCOMPARE(menuAt(east, QStringLiteral("Gira l'antenna qui")),
+    QCOMPARE(ContextMenuAt(canvas, east, QStringLiteral("Gira l'antenna qui")),
              (QStringList{QStringLiteral("Usa come DX"), QStringLiteral("Gira l'antenna qui")}));
     const azmap::MapPoint km = canvas->frame().toKm({double(east.x()), double(east.y())});
     const double bearing = std::atan2(km.x, km.y) * 180 / M_PI;
@@ -510,7 +491,7 @@ void RotoreFrmTest::theMapsMenuTurnsTheAntenna() {
     // once the connection ends, the menu has no turn in it
     click(w, "Scollega");
     QTRY_VERIFY_WITH_TIMEOUT(!w->isConnected(), kAnswerMs);
-    QCOMPARE(menuAt(east, QString()), QStringList{QStringLiteral("Usa come DX")});
+    QCOMPARE(ContextMenuAt(canvas, east, QString()), QStringList{QStringLiteral("Usa come DX")});
     form.close();
     QCOMPARE(fixture_.programEnds, 1);
 }
