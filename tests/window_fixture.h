@@ -3,6 +3,8 @@
 #pragma once
 
 #include <QApplication>
+#include <QStringList>
+#include <QTest>
 #include <QWidget>
 
 #include "mainwindow/qrbmdl/qrbmdl.h"
@@ -47,3 +49,11 @@ public:
 };
 
 }  // namespace velmora::testing
+
+/// After a window test: no top-level window is still shown, else the failure names them.
+/// A macro, so that the failure is the calling test's own.
+#define VERIFY_NO_WINDOW_LEFT_OPEN() \
+    do { \
+        const QStringList open_ = ::velmora::testing::WindowFixture::openWindows(); \
+        QVERIFY2(open_.isEmpty(), qPrintable(open_.join(", ") + " left open")); \
+    } while (false)

@@ -54,7 +54,7 @@ void QtTextsTest::locatorFieldsContextMenu() {
     QTest::keyClick(menu, Qt::Key_Escape);
     QTRY_VERIFY(!QApplication::activePopupWidget());
     form.close();
-    QVERIFY(WindowFixture::openWindows().isEmpty());
+    VERIFY_NO_WINDOW_LEFT_OPEN();
 }
 
 void QtTextsTest::missingTextsComeFromTheProgram() {

@@ -126,7 +126,7 @@ void NominativoFrmTest::init() {
 void NominativoFrmTest::cleanup() {
     delete form_;  // and the windows it owns
     form_ = nullptr;
-    QVERIFY2(WindowFixture::openWindows().isEmpty(), qPrintable(WindowFixture::openWindows().join(", ") + " left open"));
+    VERIFY_NO_WINDOW_LEFT_OPEN();
 }
 
 void NominativoFrmTest::reopenMainWindow() {

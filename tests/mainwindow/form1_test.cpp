@@ -94,7 +94,7 @@ void Form1Test::init() {
 void Form1Test::cleanup() {
     delete form_;
     form_ = nullptr;
-    QVERIFY2(WindowFixture::openWindows().isEmpty(), qPrintable(WindowFixture::openWindows().join(", ") + " left open"));
+    VERIFY_NO_WINDOW_LEFT_OPEN();
 }
 
 void Form1Test::typeLocators(const QString& home, const QString& dx) {

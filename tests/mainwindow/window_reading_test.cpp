@@ -147,7 +147,7 @@ void WindowReadingTest::init() {
 void WindowReadingTest::cleanup() {
     delete form_;
     form_ = nullptr;
-    QVERIFY(WindowFixture::openWindows().isEmpty());
+    VERIFY_NO_WINDOW_LEFT_OPEN();
 }
 
 void WindowReadingTest::computeTyped(const QString& home, const QString& dx) {

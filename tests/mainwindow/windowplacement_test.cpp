@@ -70,8 +70,7 @@ void WindowPlacementTest::init() {
 void WindowPlacementTest::cleanup() {
     delete form_;
     form_ = nullptr;
-    QVERIFY2(WindowFixture::openWindows().isEmpty(),
-             qPrintable(WindowFixture::openWindows().join(", ") + " left open"));
+    VERIFY_NO_WINDOW_LEFT_OPEN();
 }
 
 // the tool's item of "Strumenti", as a user chooses it

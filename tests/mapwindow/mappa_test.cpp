@@ -89,7 +89,7 @@ void MappaTest::init() {
 void MappaTest::cleanup() {
     delete form_;  // and the map it owns
     form_ = nullptr;
-    QVERIFY2(WindowFixture::openWindows().isEmpty(), qPrintable(WindowFixture::openWindows().join(", ") + " left open"));
+    VERIFY_NO_WINDOW_LEFT_OPEN();
 }
 
 MappaFrm* MappaTest::openMap() {

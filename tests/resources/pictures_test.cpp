@@ -72,7 +72,7 @@ private slots:
     void windowsShowTheImageOfTheirScale();
 };
 
-void PicturesTest::cleanup() { QVERIFY(WindowFixture::openWindows().isEmpty()); }
+void PicturesTest::cleanup() { VERIFY_NO_WINDOW_LEFT_OPEN(); }
 
 void PicturesTest::drawnWithinTheirPalettes_data() {
     QTest::addColumn<QString>("name");

@@ -155,7 +155,7 @@ void RotoreFrmTest::initTestCase() {
 
 void RotoreFrmTest::cleanup() {
     UserSettings().clear();
-    QVERIFY2(WindowFixture::openWindows().isEmpty(), qPrintable(WindowFixture::openWindows().join(' ')));
+    VERIFY_NO_WINDOW_LEFT_OPEN();
 }
 
 void RotoreFrmTest::turnsOnlyWithAPairAndAConnection() {

@@ -145,7 +145,7 @@ void SoleFrmTest::init() {
 void SoleFrmTest::cleanup() {
     delete form_;  // and the windows it owns
     form_ = nullptr;
-    QVERIFY2(WindowFixture::openWindows().isEmpty(), qPrintable(WindowFixture::openWindows().join(", ") + " left open"));
+    VERIFY_NO_WINDOW_LEFT_OPEN();
 }
 
 SoleFrm* SoleFrmTest::openSun() { return OpenFromTools<SoleFrm>(form_, Qt::Key_S); }

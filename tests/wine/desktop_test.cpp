@@ -104,7 +104,7 @@ void DesktopTest::init() {
 void DesktopTest::cleanup() {
     delete form_;
     form_ = nullptr;
-    QVERIFY2(WindowFixture::openWindows().isEmpty(), qPrintable(WindowFixture::openWindows().join(", ") + " left open"));
+    VERIFY_NO_WINDOW_LEFT_OPEN();
 }
 
 void DesktopTest::opensAtTheTableSizeCentred() {

@@ -282,7 +282,7 @@ private:
 };
 
 void LookTest::cleanup() {
-    QVERIFY2(WindowFixture::openWindows().isEmpty(), qPrintable(WindowFixture::openWindows().join(", ") + " left open"));
+    VERIFY_NO_WINDOW_LEFT_OPEN();
 }
 
 void LookTest::widestLocatorsShowWhole_data() {
