@@ -51,6 +51,15 @@ void click(QWidget* w, const char* button) {
     QTest::mouseClick(b, Qt::LeftButton);
 }
 
+// The offset field's text replaced by keys; the field, for what the test asks of it.
+QDoubleSpinBox* typeOffset(QWidget* w, const QString& text) {
+    auto* offset = Control<QDoubleSpinBox>(w, "Offset");
+    offset->setFocus();
+    QTest::keyClick(offset, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(offset, text);
+    return offset;
+}
+
 QString local(int port) { return QStringLiteral("127.0.0.1:%1").arg(port); }
 
 // The rotator's own reading, asked apart from the window.
@@ -182,10 +191,7 @@ void RotoreFrmTest::turnsOnlyWithAPairAndAConnection() {
     QVERIFY(corto->isEnabled() && lungo->isEnabled());
 
     // the offset is added to what is sent; the status says where the antenna goes
-    auto* offset = Control<QDoubleSpinBox>(&w, "Offset");
-    offset->setFocus();
-    QTest::keyClick(offset, Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClicks(offset, QStringLiteral("10"));
+    auto* offset = typeOffset(&w, QStringLiteral("10"));
     QCOMPARE(offset->value(), 10.0);
     // from the keyboard, as a contester turns it between two QSOs
     w.activateWindow();
@@ -338,10 +344,7 @@ void RotoreFrmTest::keepsTheAddressAndTheOffset() {
         typeAddress(&w, local(server.port()));
         click(&w, "Collega");
         QTRY_VERIFY_WITH_TIMEOUT(status(&w).startsWith(QStringLiteral("Collegato")), kAnswerMs);
-        auto* offset = Control<QDoubleSpinBox>(&w, "Offset");
-        offset->setFocus();
-        QTest::keyClick(offset, Qt::Key_A, Qt::ControlModifier);
-        QTest::keyClicks(offset, QStringLiteral("-12,5"));
+        auto* offset = typeOffset(&w, QStringLiteral("-12,5"));
         QCOMPARE(offset->value(), -12.5);
         w.close();
     }
@@ -463,10 +466,7 @@ void RotoreFrmTest::theMapsMenuTurnsTheAntenna() {
     auto* w = form.findChild<RotoreFrm*>(QStringLiteral("RotoreFrm"));
     QVERIFY(w);
     // the turn is to the bearing clicked: the rotator is sent it plus the offset
-    auto* offset = Control<QDoubleSpinBox>(w, "Offset");
-    offset->setFocus();
-    QTest::keyClick(offset, Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClicks(offset, QStringLiteral("10"));
+    typeOffset(w, QStringLiteral("10"));
     typeAddress(w, local(rotator.server().port()));
     click(w, "Collega");
     QTRY_VERIFY_WITH_TIMEOUT(status(w).startsWith(QStringLiteral("Collegato")), kAnswerMs);
@@ -508,10 +508,7 @@ void RotoreFrmTest::theAntennasHeadingIsTheReadingLessTheOffset() {
     auto* w = form.findChild<RotoreFrm*>(QStringLiteral("RotoreFrm"));
     QVERIFY(map && w);
     QSignalSpy headings(w, &RotoreFrm::positionChanged);
-    auto* offset = Control<QDoubleSpinBox>(w, "Offset");
-    offset->setFocus();
-    QTest::keyClick(offset, Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClicks(offset, QStringLiteral("10"));
+    typeOffset(w, QStringLiteral("10"));
     typeAddress(w, local(rotator.server().port()));
     click(w, "Collega");
     QTRY_VERIFY_WITH_TIMEOUT(status(w).startsWith(QStringLiteral("Collegato")), kAnswerMs);
@@ -617,10 +614,7 @@ void RotoreFrmTest::turnsToATypedAzimuth() {
     Follower rotator;
     RotoreFrm w;
     w.show();
-    auto* offset = Control<QDoubleSpinBox>(&w, "Offset");
-    offset->setFocus();
-    QTest::keyClick(offset, Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClicks(offset, QStringLiteral("5"));
+    typeOffset(&w, QStringLiteral("5"));
     typeAddress(&w, local(rotator.server().port()));
     click(&w, "Collega");
     QTRY_VERIFY_WITH_TIMEOUT(status(&w).startsWith(QStringLiteral("Collegato")), kAnswerMs);
