@@ -260,7 +260,9 @@ void NominativoFrm::showWay(const cty::Resolution& r) {
         return;
     }
     const PairResults p = ComputePair(ToGeoPoint(home.square->centre), ToGeoPoint(r.centre));
-    showText(Valori[kHome], homeText);
+    // the way's far end said with it, so that a centre is never taken for the station
+    showText(Valori[kHome], homeText + (r.ownCentre() ? QStringLiteral(", verso il punto del file")
+                                                      : QStringLiteral(", verso il centro dell'entit\u00e0")));
     showText(Valori[kShort], fromUtf8(cty::WayText(p.qrb.Qrb, p.qrb.LocalAzi)));
     showText(Valori[kLong], fromUtf8(cty::WayText(p.longPath.Qrb, p.longPath.HasDirection
                                                                      ? std::optional(p.longPath.LocalAzi)

@@ -178,7 +178,7 @@ void NominativoFrmTest::showsTheWayAndUsesTheEntityAsDx() {
         const char* shown;
     } expected[] = {
         {"Entita", "Canary Islands"}, {"Prefisso", "EA8"}, {"Continente", "AF"}, {"ZonaCq", "33"}, {"ZonaItu", "36"},
-        {"Verso", "IL28BH (centro dell'entit\u00e0)"}, {"Casa", "JN61FV"},
+        {"Verso", "IL28BH (centro dell'entit\u00e0)"}, {"Casa", "JN61FV, verso il centro dell'entit\u00e0"},
         // as velmora-qrb --call JN61FV EA8ABC writes them
         {"PercorsoCorto", "2964 km, azimut 248\u00b0"}, {"PercorsoLungo", "37068 km, azimut 68\u00b0"},
     };
