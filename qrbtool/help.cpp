@@ -97,16 +97,24 @@ std::string filled(std::string_view text) {
     return h;
 }
 
-// Each form of the command line, its continuation lines under the first option.
+// Each form of the command line, its continuation lines under the first option. A form
+// runs on to the next line that names the tool: the lines between (as the usage shown
+// after an error has them, within 80 columns) continue it.
 std::string synopsis() {
     std::string h;
     for (std::string_view rest = kSynopsis; !rest.empty();) {
-        const std::size_t end = rest.find('\n');
-        const std::string_view line = rest.substr(0, end);
-        const std::size_t tool = line.find(kToolName);
+        std::size_t end = rest.find('\n');
+        while (end != std::string_view::npos && end + 1 < rest.size()) {
+            const std::size_t next = rest.find('\n', end + 1);
+            if (rest.substr(end + 1, next - end - 1).find(kToolName) != std::string_view::npos)
+                break;
+            end = next;
+        }
+        const std::string_view form = rest.substr(0, end);
+        const std::size_t tool = form.find(kToolName);
         const std::size_t indent = tool == std::string_view::npos ? 0 : tool + std::string_view(kToolName).size() + 1;
-        const std::string_view lead = line.substr(0, std::min(indent, line.size()));
-        h += wrapped(words(line.substr(lead.size()), true), lead, std::string(indent, ' '));
+        const std::string_view lead = form.substr(0, std::min(indent, form.size()));
+        h += wrapped(words(form.substr(lead.size()), true), lead, std::string(indent, ' '));
         rest.remove_prefix(end == std::string_view::npos ? rest.size() : end + 1);
     }
     return h;

@@ -311,17 +311,25 @@ TEST_P(Tool, PrintsAndExits) {
 INSTANTIATE_TEST_SUITE_P(Table, Tool, testing::ValuesIn(kToolCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// A console of 80 columns shows each line of the help as one; a code point is a column.
-TEST(Help, EveryLineFitsInEightyColumns) {
-    const ToolRun r = runTool({"--help"}, "", Sink::File);
-    ASSERT_EQ(r.status, 0);
-    std::istringstream lines(r.out);
+// A console of 80 columns shows each line of the help, and of the usage a wrong command line
+// gets, as one; a code point is a column.
+void expectEightyColumns(const std::string& text, int atLeast) {
+    std::istringstream lines(text);
     int count = 0;
     for (std::string line; std::getline(lines, line); ++count) {
         const auto columns = std::count_if(line.begin(), line.end(), [](char c) { return (c & 0xC0) != 0x80; });
         EXPECT_LE(columns, 80) << line;
     }
-    EXPECT_GT(count, 60);  // the whole help, not a message
+    EXPECT_GT(count, atLeast);  // the whole text, not a message alone
+}
+
+TEST(Help, EveryLineFitsInEightyColumns) {
+    const ToolRun help = runTool({"--help"}, "", Sink::File);
+    ASSERT_EQ(help.status, 0);
+    expectEightyColumns(help.out, 60);
+    const ToolRun wrong = runTool({"--bogus"}, "", Sink::File);
+    ASSERT_EQ(wrong.status, 2);
+    expectEightyColumns(wrong.err, 12);
 }
 
 TEST(ToolBatch, ReportsBadLinesAndComputesTheRest) {
