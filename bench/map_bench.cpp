@@ -23,6 +23,15 @@ namespace {
 
 using namespace velmora;
 
+// The picture encoded as --map FILE.png writes it, in memory: its size in bytes.
+qsizetype pngSize(const QImage& image) {
+    QByteArray png;
+    QBuffer out(&png);
+    out.open(QIODevice::WriteOnly);
+    image.save(&out, "PNG");
+    return png.size();
+}
+
 azmap::MapRequest request(int size, double radiusKm) {
     azmap::MapRequest r;
     r.home = DecodeLocator("JN61FV");
@@ -94,11 +103,7 @@ void BM_ToolPng1000(benchmark::State& state) {
     const azmap::MapRequest r = request(1000, azmap::kRimKm);
     for (auto _ : state) {
         const QImage image = mapdraw::Render(azmap::BuildScene(r));
-        QByteArray png;
-        QBuffer out(&png);
-        out.open(QIODevice::WriteOnly);
-        image.save(&out, "PNG");
-        benchmark::DoNotOptimize(png.size());
+        benchmark::DoNotOptimize(pngSize(image));
     }
 }
 BENCHMARK(BM_ToolPng1000)->Unit(benchmark::kMillisecond);
@@ -161,11 +166,7 @@ void BM_Log100kToolPng1000(benchmark::State& state) {
         azmap::MapScene scene = azmap::BuildScene(r);
         azmap::AddLog(scene, layer, r, "");
         const QImage image = mapdraw::Render(scene);
-        QByteArray png;
-        QBuffer out(&png);
-        out.open(QIODevice::WriteOnly);
-        image.save(&out, "PNG");
-        benchmark::DoNotOptimize(png.size());
+        benchmark::DoNotOptimize(pngSize(image));
     }
 }
 BENCHMARK(BM_Log100kToolPng1000)->Unit(benchmark::kMillisecond);
